@@ -1,0 +1,4 @@
+set(RV_APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/rvFrmMain.h
+  ${CMAKE_CURRENT_LIST_DIR}/rvFrmMain.cpp
+)

@@ -1,0 +1,5 @@
+# Sources of the HTML view, the glossary and the About window (part of the UI library).
+set(RV_HELP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/rvFrmMainHelp.inc
+  ${CMAKE_CURRENT_LIST_DIR}/rvHelp.cpp
+)

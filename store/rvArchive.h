@@ -1,0 +1,78 @@
+#pragma once
+// Data archive: a 40-byte header ("ZAR\0", three free words, the packed size
+// and MD5 of the table of contents), the zlib-packed table of contents, then
+// every entry packed on its own and guarded by the MD5 of its unpacked bytes.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QIODevice;
+class QBuffer;
+
+struct TTOCEntry {
+    QString Name;              // raw bytes of the file, read as UTF-8
+    QByteArray Extra;          // stored, never interpreted
+    qint64 DataOffset = 0;     // absolute position in the source stream
+    qint64 PackedSize = 0;
+    QByteArray Digest;         // 16 bytes
+};
+
+class TZLibReadArchive {
+public:
+    static constexpr int HeaderSize = 40;
+
+    // Borrows Stream (a seekable, readable device); raises EArchiveError
+    // codes 1 and 2, or EReadError for a table that ends inside a record.
+    explicit TZLibReadArchive(QIODevice *Stream);
+    virtual ~TZLibReadArchive();
+    TZLibReadArchive(const TZLibReadArchive &) = delete;
+    TZLibReadArchive &operator=(const TZLibReadArchive &) = delete;
+
+    void Open(QIODevice *Stream);
+    int Count() const;
+    TTOCEntry GetEntry(int Index) const;      // EListError when out of range
+    // Unpacks the entry into Dest (truncated first; created when null, then
+    // owned by the caller) and checks its digest (EArchiveError code 3).
+    void ExtractEntry(int Index, QBuffer *&Dest);
+    // Convenience for tools: the unpacked bytes of one entry.
+    QByteArray ExtractBytes(int Index);
+
+    const QByteArray &Header() const { return FHeader; }
+
+private:
+    void CheckSignature();
+    void ReadTOC();
+    void ClearTOC();
+
+    QList<TTOCEntry *> FTOC;
+    QByteArray FHeader;
+    QIODevice *FStream = nullptr;
+};
+
+// Low-level helpers shared by the reader and the writer.
+namespace RvZip {
+// Inflates one zlib stream the way the reader does (1 KiB buffers, stops
+// quietly on damage: the digest check reports it). Returns the bytes written.
+qint64 InflateStream(QIODevice *Source, QIODevice *Dest);
+QByteArray Inflate(const QByteArray &Packed);
+// zlib stream at the default level (RFC 1950).
+QByteArray Deflate(const QByteArray &Plain);
+QByteArray Md5(const QByteArray &Data);
+QString Hex(const QByteArray &Digest);
+}
+
+// Writes archives in the reader's layout: header words 0, Extra empty unless
+// given. Used by rvpack, the tests, the benchmarks and the fuzz seeds.
+class TZLibWriteArchive {
+public:
+    void Add(const QString &Name, const QByteArray &Data, const QByteArray &Extra = {});
+    QByteArray Build() const;
+    // Writes Build() to Path atomically; raises ERvError on failure.
+    void SaveToFile(const QString &Path) const;
+
+private:
+    struct Item { QByteArray Name, Extra, Packed, Digest; };
+    QList<Item> FItems;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// The data module: owns the catalogue, the open text and picture archives,
+// and the favourites with the user data file. One instance per run.
+#include "rvArchive.h"
+#include "rvModel.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A list of integer identifiers (the favourites).
+class TIntList {
+public:
+    int Count() const { return int(FItems.size()); }
+    int Items(int Index) const;                   // EListError when out of range
+    int Add(int Value);                           // appends, returns its position
+    int IndexOf(int Value) const;                 // first position, or -1
+    void Delete(int Index);                       // EListError when out of range
+    void Clear() { FItems.clear(); }
+    // In-place sort with a three-way comparison; equal entries end in no defined order.
+    void Sort(const std::function<int(int, int)> &Compare);
+    const QList<int> &Values() const { return FItems; }
+
+private:
+    QList<int> FItems;
+};
+
+// One row of an exercise result list.
+class TExHdr {
+public:
+    TExHdr(int AId, const QString &AName, int AAttr1, int ARole)
+        : Id(AId), Name(AName), Attr1(AAttr1), Role(ARole) {}
+    int Id;
+    QString Name;
+    int Attr1;
+    int Role;
+};
+using TExHdrList = QList<TExHdr *>;   // the holder owns the records
+
+// Locale order of the names, case ignored; 0 when either is missing.
+int CompareExHdrs(const TExHdr *A, const TExHdr *B);
+
+class TDmMain {
+public:
+    TDmMain();    // DataModuleCreate: both favourite lists empty
+    ~TDmMain();   // DataModuleDestroy: archives, files, buffers, lists, catalogue
+    TDmMain(const TDmMain &) = delete;
+    TDmMain &operator=(const TDmMain &) = delete;
+
+    // --- data files
+    // Stores the four paths and opens txt.dat and pic.dat (kept open).
+    void OpenDataFiles(const QString &DicPath, const QString &TxtPath,
+                       const QString &PicPath, const QString &UserDataPath);
+    static void ResetBuffer(QBuffer *Buffer);
+    // First entry of exactly that name, unpacked into Buffer (positioned at 0).
+    static bool ExtractByName(TZLibReadArchive *Archive, const QString &Name, QBuffer *Buffer);
+
+    // --- catalogue
+    void LoadMuscles();
+    void LoadExercises();     // needs LoadMuscles first
+    void LoadWorkouts();      // needs LoadExercises first
+    TMuscle *FindMuscle(int Id) const;
+    TExercise *FindExercise(int Id) const;
+    TWorkout *FindWorkout(int Id) const;
+
+    // Filtered exercise search: appends records to the lists given (any may be
+    // null) and sorts each with CompareExHdrs. Sets are bit masks of codes 0..31.
+    void SearchExercises(TMuscle *Muscle, const QString &NameText, quint32 EquipmentSet,
+                         quint32 TypeSet, int MaxDifficulty, TExHdrList *PrimaryList,
+                         TExHdrList *SecondaryList, TExHdrList *OtherRoleList) const;
+
+    // --- content
+    QByteArray ReadBytes(const QString &Name);   // raw bytes of a txt.dat entry
+    QString ReadText(const QString &Name);       // as UTF-8 text; empty when missing
+    QString GetInstructions(int ExId);
+    QString GetTips(int ExId);
+    // Null when the entry is missing or empty; ERvError when it is not a picture.
+    std::unique_ptr<QImage> GetPicture1(int ExId);
+    std::unique_ptr<QImage> GetPicture2(int ExId);
+
+    // --- user data
+    void LoadUserData();
+    void SaveUserData();
+
+    // Catalogue (owned here; see the pools below).
+    TMsArray Muscles;
+    TExArray Exercises;
+    TWkArray Workouts;
+    // Favourites.
+    TIntList FavExercises;
+    TIntList FavWorkouts;
+
+    const QString &DicPath() const { return FDicPath; }
+    const QString &TxtPath() const { return FTxtPath; }
+    const QString &PicPath() const { return FPicPath; }
+    const QString &UserDataPath() const { return FUserDataPath; }
+
+private:
+    std::unique_ptr<QImage> GetPicture(int ExId, const char *Suffix);
+    void IndexMuscles();
+
+    std::unique_ptr<TZLibReadArchive> FTxtArchive;
+    std::unique_ptr<QFile> FTxtFile;
+    std::unique_ptr<QBuffer> FTextBuffer;
+    std::unique_ptr<TZLibReadArchive> FPicArchive;
+    std::unique_ptr<QFile> FPicFile;
+    std::unique_ptr<QBuffer> FPicBuffer;
+    QString FDicPath, FTxtPath, FPicPath, FUserDataPath;
+
+    // Every catalogue object ever loaded lives here until the module goes;
+    // the arrays above only refer to them.
+    std::vector<std::unique_ptr<TMuscle>> FMusclePool;
+    std::vector<std::unique_ptr<TExercise>> FExercisePool;
+    std::vector<std::unique_ptr<TWorkout>> FWorkoutPool;
+    std::vector<std::unique_ptr<TCDay>> FDayPool;
+    std::vector<std::unique_ptr<TMove>> FMovePool;
+    // First-match indexes so look-ups stay cheap while keeping the
+    // first-match rule (tree pre-order for muscles, file order otherwise).
+    QHash<int, TMuscle *> FMuscleIndex;
+    QHash<int, TExercise *> FExerciseIndex;
+    QHash<int, TWorkout *> FWorkoutIndex;
+};
