@@ -251,6 +251,8 @@ struct TBrokenCase {
     std::vector<const char *> Expect;
 };
 
+void PrintTo(const TBrokenCase &Case, std::ostream *Os) { *Os << Case.Name; }
+
 const char *const Ex1 = "exercises/1-ache-row.json";
 const char *const Ex2 = "exercises/2-bee-press.json";
 const char *const Wk1 = "workouts/1-two-days.json";
