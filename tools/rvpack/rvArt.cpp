@@ -283,7 +283,7 @@ void RvFreeFigure(TRvFigure *Figure) { delete Figure; }
 
 namespace {
 
-const QString FigureFile = QStringLiteral("figure.json");
+const QString FigureFile = QStringLiteral("art/figure.json");
 
 [[noreturn]] void Fail(const QString &Item, const QString &What)
 {
@@ -301,6 +301,18 @@ bool IsBodyMapMuscle(int Id)
         if (M == Id)
             return true;
     return false;
+}
+
+// Refuses fields the format does not know, so that a misspelt one is caught.
+void CheckKeys(const QJsonObject &O, const QString &Item, std::initializer_list<const char *> Known)
+{
+    for (auto It = O.begin(); It != O.end(); ++It) {
+        bool Found = false;
+        for (const char *K : Known)
+            Found = Found || It.key() == QLatin1String(K);
+        if (!Found)
+            Fail(Item, QStringLiteral("unknown field \"%1\"").arg(It.key()));
+    }
 }
 
 // One drawing element: {"d": path, "symmetry": "pair" | "half" | "none"}.
@@ -369,23 +381,29 @@ void ReadView(const QJsonObject &Root, bool Back, TView &V)
     if (!VV.isObject())
         Fail(QString(), QStringLiteral("view \"%1\" missing").arg(Name));
     const QJsonObject O = VV.toObject();
+    CheckKeys(O, Name, {"bodyMapOffsetX", "body", "shapes", "regions", "lines", "leaders"});
 
     const QJsonArray Body = ReadList(O, Name, QStringLiteral("body"), true);
     if (Body.isEmpty())
         Fail(Name, QStringLiteral("the body has no pieces"));
     for (int I = 0; I < Body.size(); ++I) {
         const QJsonObject E = ElementAt(Body, I, Name, QStringLiteral("body"));
-        V.Body.append(ReadElement(E, ItemName(Name, QStringLiteral("body"), I, E), true));
+        const QString Item = ItemName(Name, QStringLiteral("body"), I, E);
+        CheckKeys(E, Item, {"name", "d", "symmetry"});
+        V.Body.append(ReadElement(E, Item, true));
     }
     const QJsonArray Shapes = ReadList(O, Name, QStringLiteral("shapes"), false);
     for (int I = 0; I < Shapes.size(); ++I) {
         const QJsonObject E = ElementAt(Shapes, I, Name, QStringLiteral("shapes"));
-        V.Shapes.append(ReadElement(E, ItemName(Name, QStringLiteral("shapes"), I, E), true));
+        const QString Item = ItemName(Name, QStringLiteral("shapes"), I, E);
+        CheckKeys(E, Item, {"name", "d", "symmetry"});
+        V.Shapes.append(ReadElement(E, Item, true));
     }
     const QJsonArray Regions = ReadList(O, Name, QStringLiteral("regions"), true);
     for (int I = 0; I < Regions.size(); ++I) {
         const QJsonObject E = ElementAt(Regions, I, Name, QStringLiteral("regions"));
         const QString Item = ItemName(Name, QStringLiteral("regions"), I, E);
+        CheckKeys(E, Item, {"name", "muscle", "d", "symmetry"});
         const int Muscle = E.value(QStringLiteral("muscle")).toInt(0);
         if (!IsBodyMapMuscle(Muscle))
             Fail(Item, QStringLiteral("\"muscle\" must be one of the body-map muscle ids"));
@@ -394,7 +412,9 @@ void ReadView(const QJsonObject &Root, bool Back, TView &V)
     const QJsonArray Lines = ReadList(O, Name, QStringLiteral("lines"), false);
     for (int I = 0; I < Lines.size(); ++I) {
         const QJsonObject E = ElementAt(Lines, I, Name, QStringLiteral("lines"));
-        V.Lines.append(ReadElement(E, ItemName(Name, QStringLiteral("lines"), I, E), false));
+        const QString Item = ItemName(Name, QStringLiteral("lines"), I, E);
+        CheckKeys(E, Item, {"name", "d", "symmetry"});
+        V.Lines.append(ReadElement(E, Item, false));
     }
 
     const QJsonValue Map = O.value(QStringLiteral("bodyMapOffsetX"));
@@ -408,11 +428,14 @@ void ReadView(const QJsonObject &Root, bool Back, TView &V)
     for (int I = 0; I < Leaders.size(); ++I) {
         const QJsonObject E = ElementAt(Leaders, I, Name, QStringLiteral("leaders"));
         const QString Item = ItemName(Name, QStringLiteral("leaders"), I, E);
+        CheckKeys(E, Item, {"row", "muscle", "from"});
         const int Row = E.value(QStringLiteral("row")).toInt(-1);
         if (Row < 0 || Row >= Rows)
             Fail(Item, QStringLiteral("\"row\" must be 0 to %1").arg(Rows - 1));
         if (V.HasLeader[Row])
             Fail(Item, QStringLiteral("row %1 has two leader lines").arg(Row));
+        if (E.value(QStringLiteral("muscle")).toInt(0) != Ids[Row])
+            Fail(Item, QStringLiteral("the muscle of row %1 is %2").arg(Row).arg(Ids[Row]));
         const QJsonArray From = E.value(QStringLiteral("from")).toArray();
         if (From.size() != 2 || !From.at(0).isDouble() || !From.at(1).isDouble())
             Fail(Item, QStringLiteral("\"from\" must be [x, y]"));
@@ -865,7 +888,7 @@ void Save(const QImage &Img, const QString &OutDir, const QString &Name)
 
 TRvFigurePtr RvLoadFigure(const QString &SourceDir)
 {
-    const QString Path = QDir(SourceDir).filePath(QStringLiteral("art/") + FigureFile);
+    const QString Path = QDir(SourceDir).filePath(FigureFile);
     QFile F(Path);
     if (!F.open(QIODevice::ReadOnly))
         Fail(QString(), QStringLiteral("cannot read %1").arg(QDir::toNativeSeparators(Path)));
@@ -876,6 +899,7 @@ TRvFigurePtr RvLoadFigure(const QString &SourceDir)
     if (!Doc.isObject())
         Fail(QString(), QStringLiteral("the file must hold one object"));
     const QJsonObject Root = Doc.object();
+    CheckKeys(Root, QString(), {"format", "comment", "front", "back"});
     if (Root.value(QStringLiteral("format")).toInt() != 1)
         Fail(QString(), QStringLiteral("\"format\": 1 expected"));
     TRvFigurePtr Fig(new TRvFigure);
