@@ -125,4 +125,13 @@ private:
     QHash<int, TMuscle *> FMuscleIndex;
     QHash<int, TExercise *> FExerciseIndex;
     QHash<int, TWorkout *> FWorkoutIndex;
+    // Exercise names with A-Z lower-cased, for the name test of the search.
+    QHash<const TExercise *, QString> FSearchNames;
 };
+
+// Lower-cases the letters A-Z only; every other character stays as it is.
+QString RvLowerAscii(const QString &Text);
+// The search text as the name test uses it: white space runs made single
+// blanks, leading and trailing blanks and control characters dropped, A-Z
+// lower-cased.
+QString RvNormaliseSearchText(const QString &Text);
