@@ -92,6 +92,15 @@ void TDmMain::OpenDataFiles(const QString &DicPath, const QString &TxtPath,
     FPicBuffer = NewBuffer();
 }
 
+void TDmMain::SetDataPaths(const QString &DicPath, const QString &TxtPath,
+                           const QString &PicPath, const QString &UserDataPath)
+{
+    FDicPath = DicPath;
+    FTxtPath = TxtPath;
+    FPicPath = PicPath;
+    FUserDataPath = UserDataPath;
+}
+
 void TDmMain::ResetBuffer(QBuffer *Buffer)
 {
     if (!Buffer->isOpen())

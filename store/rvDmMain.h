@@ -57,6 +57,10 @@ public:
     // Stores the four paths and opens txt.dat and pic.dat (kept open).
     void OpenDataFiles(const QString &DicPath, const QString &TxtPath,
                        const QString &PicPath, const QString &UserDataPath);
+    // Stores the paths only, opening nothing (tools that need just the
+    // catalogue tables or the user data file).
+    void SetDataPaths(const QString &DicPath, const QString &TxtPath = {},
+                      const QString &PicPath = {}, const QString &UserDataPath = {});
     static void ResetBuffer(QBuffer *Buffer);
     // First entry of exactly that name, unpacked into Buffer (positioned at 0).
     static bool ExtractByName(TZLibReadArchive *Archive, const QString &Name, QBuffer *Buffer);
