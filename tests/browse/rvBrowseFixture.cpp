@@ -1,6 +1,7 @@
 #include "rvBrowseFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 TRvTestCatalog BrowseCatalogue()
@@ -88,7 +89,22 @@ void BrowseTest::Search(const QString &Text)
 {
     Frm->SetMode(6, true);
     Frm->edtExFltr_Name->clear();
-    QTest::keyClicks(Frm->edtExFltr_Name, Text);
+    TypeInto(Frm->edtExFltr_Name, Text);
+}
+
+void TypeInto(QWidget *W, const QString &Text)
+{
+    for (const QChar C : Text) {
+        if (C.unicode() >= 32 && C.unicode() < 127) {
+            QTest::keyClick(W, char(C.unicode()));
+        } else {
+            // A key of a keyboard layout that has it: the key event carries the text.
+            QKeyEvent Press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(C));
+            QKeyEvent Release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(C));
+            QApplication::sendEvent(W, &Press);
+            QApplication::sendEvent(W, &Release);
+        }
+    }
 }
 
 QStringList BrowseTest::ListedNames() const

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &S, std::ostream *Os) { *Os << '"' << S.toStdString() << '"'; }
 
 // Muscles: the 21 of the body map (names as on the map) plus sub-muscles of
 // the chest: 101 Upper Chest (with 103 below it) and 102 Lower Chest.
@@ -51,5 +55,7 @@ protected:
     bool Loaded = false;
 };
 
+// Types Text into a widget key by key (keys beyond ASCII as key events carrying their text).
+void TypeInto(QWidget *W, const QString &Text);
 // The centre of a cell of a grid, in the coordinates of its viewport.
 QPoint CellCentre(TRvStringGrid *Grid, int Col, int Row);

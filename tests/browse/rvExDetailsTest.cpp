@@ -17,7 +17,7 @@ TRvTestCatalog DetailsCatalogue()
         .Picture2(1, RvTestPicture(Qt::blue))
         .Picture1(2, RvTestPicture(Qt::green))
         .Picture2(9, RvTestPicture(Qt::yellow));
-    C.Exercise(20, QStringLiteral("Twelve Targets")).Link(30);
+    C.Exercise(20, QStringLiteral("Twelve Targets")).Picture1(20, RvTestPicture()).Link(30);
     for (int Id : {15, 17, 34, 8, 9, 11, 3, 13, 2, 24, 36})
         C.Link(Id, 0, 0);
     C.Link(22, 1, 0)
@@ -74,10 +74,11 @@ TEST_F(BrowseTest, TargetRowShowsUpToElevenMusclesWithCommasBetween)
     EXPECT_FALSE(Frm->lblExMss[0]->font().bold());
     EXPECT_EQ(Frm->lblExMss[9]->objectName(), QStringLiteral("lblExMss10"));
 
-    // The row wraps: the eleven labels need more than one line of 17 pixels.
+    // The row wraps beside the picture column: the eleven labels need two lines of 17 pixels.
     ShowExercise(20);
     QApplication::processEvents();
-    EXPECT_GT(Frm->pnlExMss->height(), 17);
+    ASSERT_TRUE(Frm->pnlExPics->isVisible());
+    EXPECT_EQ(Frm->pnlExMss->height(), 34);
     EXPECT_GT(Frm->lblExMss[9]->y(), Frm->lblExMssTarget->y());
 }
 
@@ -246,3 +247,4 @@ TEST_F(BrowseTest, UnknownExerciseShowsNotFoundAndNothingOfTheLastOne)
     EXPECT_TRUE(Frm->pnlExPics->isVisible());
     EXPECT_EQ(Frm->lblExMssTarget->text(), QStringLiteral(" Pectoralis (Chest),"));
 }
+

@@ -7,6 +7,12 @@
 
 namespace {
 
+// A click on a check box's indicator (the box may be wider than its caption).
+void ClickBox(QCheckBox *B)
+{
+    QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(8, B->height() / 2));
+}
+
 QStringList Sorted(QStringList L)
 {
     std::sort(L.begin(), L.end());
@@ -42,7 +48,7 @@ TEST_F(BrowseTest, SearchTextIsNormalisedAndEveryWordMustOccur)
         // Only A-Z are folded: an upper-case accented letter is not its lower-case form.
         {"élan", {}},
         {"Élan", {"Élan Squat"}},
-        {"ÉLAN", {}},
+        {"ÉLAN", {"Élan Squat"}},
     };
     for (const auto &C : Cases) {
         Search(QString::fromUtf8(C.Typed));
@@ -159,7 +165,7 @@ TEST_F(BrowseTest, ClearingTheLastEquipmentBoxChecksItAgainAndRebuildsOnce)
     QCheckBox *Boxes[] = {Frm->cbxExFltr_EqZ, Frm->cbxExFltr_EqM, Frm->cbxExFltr_EqW};
     for (QCheckBox *B : Boxes) {
         const int Fills = Frm->FExListFills;
-        QTest::mouseClick(B, Qt::LeftButton);
+        ClickBox(B);
         EXPECT_FALSE(B->isChecked());
         EXPECT_EQ(Frm->FExListFills, Fills + 1);
         EXPECT_FALSE(Frm->lblExFltr_EqAll->isVisible());   // "Any" only while all four are checked
@@ -168,7 +174,7 @@ TEST_F(BrowseTest, ClearingTheLastEquipmentBoxChecksItAgainAndRebuildsOnce)
 
     // The last checked box cannot be cleared; the list is rebuilt once.
     const int Fills = Frm->FExListFills;
-    QTest::mouseClick(Frm->cbxExFltr_EqP, Qt::LeftButton);
+    ClickBox(Frm->cbxExFltr_EqP);
     EXPECT_TRUE(Frm->cbxExFltr_EqP->isChecked());
     EXPECT_EQ(Frm->FExListFills, Fills + 1);
     EXPECT_EQ(ListedNames(), QStringList{"Cable Crossover"});
@@ -179,7 +185,7 @@ TEST_F(BrowseTest, ClearingTheLastEquipmentBoxChecksItAgainAndRebuildsOnce)
     EXPECT_TRUE(Frm->cbxExFltr_EqP->isChecked());
 
     for (QCheckBox *B : Boxes)
-        QTest::mouseClick(B, Qt::LeftButton);
+        ClickBox(B);
     EXPECT_TRUE(Frm->lblExFltr_EqAll->isVisible());
     EXPECT_EQ(Sorted(ListedNames()), Sorted(DefaultAll));
 
