@@ -29,6 +29,7 @@ void RvPrepareApplication()
     Icon.addFile(QStringLiteral(":/ui/appicon48.png"));
     Icon.addFile(QStringLiteral(":/ui/appicon.png"));
     QApplication::setWindowIcon(Icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("repvane-lite"));
 }
 
 QString RvArchiveProblem(const QString &Path)
