@@ -103,27 +103,34 @@ struct TSeries {
 };
 TSeries Program, Minimal;
 
-void Measure(benchmark::State &State, const char *Child, TSeries &Series)
+// The two children run alternately, so a busy machine slows both alike.
+void BM_StartupAgainstMinimalWindow(benchmark::State &State)
 {
-    const std::string Exe = BinDir() + "/" + Child;
+    const std::string ProgramExe = BinDir() + "/rvbench_startup_child";
+    const std::string MinimalExe = BinDir() + "/rvbench_minimal_child";
     for (auto _ : State) {
-        const TRun R = RunChild(Exe);
-        if (R.Status != 0) {
-            State.SkipWithError("the child did not end cleanly");
+        const TRun M = RunChild(MinimalExe);
+        const TRun P = RunChild(ProgramExe);
+        if (M.Status != 0 || P.Status != 0) {
+            State.SkipWithError("a child did not reach its goal or did not end cleanly");
             break;
         }
-        State.SetIterationTime(R.Seconds);
-        Series.Times.push_back(R.Seconds);
-        Series.MaxRssKb = std::max(Series.MaxRssKb, R.MaxRssKb);
+        State.SetIterationTime(P.Seconds);
+        Minimal.Times.push_back(M.Seconds);
+        Program.Times.push_back(P.Seconds);
+        Minimal.MaxRssKb = std::max(Minimal.MaxRssKb, M.MaxRssKb);
+        Program.MaxRssKb = std::max(Program.MaxRssKb, P.MaxRssKb);
     }
-    State.counters["max_rss_MB"] = double(Series.MaxRssKb) / 1024.0;
+    if (!Program.Times.empty()) {
+        State.counters["program_median_ms"] = Program.Median() * 1000;
+        State.counters["minimal_median_ms"] = Minimal.Median() * 1000;
+        State.counters["ratio"] = Program.Median() / Minimal.Median();
+        State.counters["program_max_rss_MB"] = double(Program.MaxRssKb) / 1024.0;
+        State.counters["minimal_max_rss_MB"] = double(Minimal.MaxRssKb) / 1024.0;
+    }
 }
 
-void BM_MinimalQtWindow(benchmark::State &State) { Measure(State, "rvbench_minimal_child", Minimal); }
-void BM_ProgramStartup(benchmark::State &State) { Measure(State, "rvbench_startup_child", Program); }
-
-BENCHMARK(BM_MinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ProgramStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupAgainstMinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 } // namespace
 
 int main(int argc, char **argv)
