@@ -13,9 +13,12 @@ TRvApplication::TRvApplication(int &Argc, char **Argv) : QApplication(Argc, Argv
 
 bool TRvApplication::notify(QObject *Receiver, QEvent *Event)
 {
-    bool Result = false;
-    RvGuard([&] { Result = QApplication::notify(Receiver, Event); });
-    return Result;
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        RvShowCurrentException();
+        return false;
+    }
 }
 
 void RvPrepareApplication()
