@@ -43,6 +43,11 @@ public:
     QByteArray ExtractBytes(int Index);
 
     const QByteArray &Header() const { return FHeader; }
+    // Caps what one entry may unpack to (default: RvZip::MaxUnpackedSize());
+    // beyond it the entry fails its digest check.
+    void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
+    // A table of contents never unpacks beyond this (about two million entries).
+    static constexpr qint64 MaxTocSize = qint64(64) << 20;
 
 private:
     void CheckSignature();
@@ -53,6 +58,7 @@ private:
     QHash<QString, int> FFirstByName;   // first position of every name
     QByteArray FHeader;
     QIODevice *FStream = nullptr;
+    qint64 FEntryLimit = -1;
 };
 
 // Low-level helpers shared by the reader and the writer.
