@@ -1,0 +1,61 @@
+// LoadUserData over an arbitrary db.dat. A file that loads must save and
+// load back to the same lists; a file that does not load must fail with our
+// own error and leave the lists as the loader documents.
+#include "rvDmMain.h"
+#include "rvErrors.h"
+#include "rvFuzzSupport.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+static void Check(bool Ok, const char *What)
+{
+    if (!Ok) {
+        std::fprintf(stderr, "fuzz_userdata: %s\n", What);
+        std::abort();
+    }
+}
+
+static void CheckRange(const TIntList &L)
+{
+    Check(L.Count() <= 65535, "list longer than the file can hold");
+    for (int V : L.Values())
+        Check(V >= 0 && V <= 65535, "identifier out of the file's range");
+}
+
+static void Open(TDmMain &Dm, const QString &UserData)
+{
+    const QString &Dir = RvFuzz::FixtureFolder();
+    Dm.OpenDataFiles(Dir + QStringLiteral("dic.dat"), Dir + QStringLiteral("txt.dat"),
+                     Dir + QStringLiteral("pic.dat"), UserData);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    const QString Path = RvFuzz::FixtureFolder() + QStringLiteral("db.dat");
+    RvFuzz::WriteFileOrDie(Path, QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size)));
+
+    TDmMain Dm;
+    Open(Dm, Path);
+    // Something to be replaced (or kept, for a list the loader never reached).
+    Dm.FavExercises.Add(7);
+    Dm.FavWorkouts.Add(9);
+    try {
+        Dm.LoadUserData();
+    } catch (const ERvError &) {
+        CheckRange(Dm.FavExercises);
+        CheckRange(Dm.FavWorkouts);
+        return 0;
+    }
+    CheckRange(Dm.FavExercises);
+    CheckRange(Dm.FavWorkouts);
+
+    Dm.SaveUserData();
+    TDmMain Back;
+    Open(Back, Path);
+    Back.LoadUserData();
+    Check(Back.FavExercises.Values() == Dm.FavExercises.Values(), "exercises differ after a save");
+    Check(Back.FavWorkouts.Values() == Dm.FavWorkouts.Values(), "workouts differ after a save");
+    return 0;
+}
