@@ -23,20 +23,7 @@ static QByteArray DicFromInput(const QByteArray &Input)
 {
     if (RvFuzz::IsRawArchive(Input))
         return Input;
-    TZLibWriteArchive W;
-    qsizetype From = 0;
-    for (const char *Name : RvFuzz::TableNames()) {
-        if (From > Input.size())
-            break;
-        qsizetype At = Input.indexOf(RvFuzz::TableSeparator(), From);
-        if (At < 0)
-            At = Input.size();
-        const QByteArray Table = Input.mid(From, At - From);
-        if (Table != RvFuzz::AbsentTable())
-            W.Add(QString::fromLatin1(Name), Table);
-        From = At + RvFuzz::TableSeparator().size();
-    }
-    return W.Build();
+    return RvFuzz::PackTablesStored(RvFuzz::SplitTables(Input));
 }
 
 // Walks the tree from the top-level muscles; a muscle met twice means the

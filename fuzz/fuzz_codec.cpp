@@ -1,7 +1,8 @@
 // The record codec over arbitrary bytes. The first byte chooses, bit by bit
 // and cycling, whether the next item is read as a VarInt or a ShortStr; the
-// rest is the stream. Checks what every read must hold and that our writer
-// and reader agree on every value read.
+// rest is the stream. Checks what every read must hold, that the stream
+// readers and the in-memory reader the loaders use agree item by item, and
+// that our writer and reader agree on every value read.
 #include "rvCodecs.h"
 #include "rvErrors.h"
 
@@ -18,13 +19,18 @@ static void Check(bool Ok, const char *What)
     }
 }
 
+static qint64 Consumed(const QBuffer &B, qint64 Before)
+{
+    return B.pos() - Before;
+}
+
+// Round trips use the in-memory reader: it is checked against the stream
+// reader on every item anyway, and is much cheaper than a device per value.
 static qint64 DecodeOne(const QByteArray &Bytes)
 {
-    QByteArray Copy = Bytes;
-    QBuffer B(&Copy);
-    B.open(QIODevice::ReadOnly);
-    const qint64 V = TRvCodecs::ReadVarInt(&B);
-    Check(B.atEnd(), "written VarInt not consumed whole");
+    TRvByteReader R(Bytes);
+    const qint64 V = R.ReadVarInt();
+    Check(R.AtEnd(), "written VarInt not consumed whole");
     return V;
 }
 
@@ -36,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     QByteArray Bytes(reinterpret_cast<const char *>(Data + 1), qsizetype(Size - 1));
     QBuffer Stream(&Bytes);
     Stream.open(QIODevice::ReadOnly);
+    TRvByteReader Mem(Bytes);
 
     // Every item takes at least one byte, except VarInts past the end;
     // stop after a few of those.
@@ -48,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         if (Pattern & (1u << (Step % 8))) {
             const qint64 V = TRvCodecs::ReadVarInt(&Stream);
             const qint64 Used = Stream.pos() - Before;
+            Check(Mem.ReadVarInt() == V && Mem.Pos() == Stream.pos(), "the two VarInt readers differ");
             const int Extra = Left > 0 ? (uchar(Bytes[Before]) & 7) : 0;
             Check(V >= 0 && V < (qint64(1) << 61), "VarInt out of range");
             Check(Used == qMin<qint64>(Left, 1 + Extra), "VarInt consumed the wrong count");
@@ -58,18 +66,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             Check(Out.size() <= 1 + Extra || Used < 1 + Extra, "writer longer than the read form");
             Check(DecodeOne(Out) == V, "VarInt round trip");
         } else {
-            QString S;
+            const int Len = Left > 0 ? uchar(Bytes[Before]) : 0;
+            QString S, MemS;
+            bool MemFailed = false;
+            try {
+                MemS = Mem.ReadShortStr();
+            } catch (const EReadError &) {
+                MemFailed = true;
+            }
             try {
                 S = TRvCodecs::ReadShortStr(&Stream);
             } catch (const EReadError &) {
-                Check(Left == 0, "ShortStr failed with bytes left");
-                Check(Stream.pos() == Before, "failed ShortStr moved the stream");
-                continue;
+                // Only a missing length byte or text cut short may fail.
+                Check(Left < 1 + Len, "ShortStr failed with its bytes present");
+                Check(MemFailed, "only the stream ShortStr reader failed");
+                break;   // where a failed read leaves the stream is not defined
             }
-            Check(Left > 0, "ShortStr read past the end");
-            const qint64 Used = Stream.pos() - Before;
-            const int Len = uchar(Bytes[Before]);
-            Check(Used == qMin<qint64>(Left, 1 + Len), "ShortStr consumed the wrong count");
+            Check(!MemFailed, "only the in-memory ShortStr reader failed");
+            Check(MemS == S, "the two ShortStr readers differ");
+            Check(Consumed(Stream, Before) == 1 + Len && Mem.Pos() == Stream.pos(),
+                  "ShortStr consumed the wrong count");
             Check(!S.contains(QChar(0)), "ShortStr holds a zero");
             QByteArray Out;
             try {
@@ -77,9 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             } catch (const ERvError &) {
                 continue;   // too long once re-encoded (replacement characters)
             }
-            QBuffer Back(&Out);
-            Back.open(QIODevice::ReadOnly);
-            Check(TRvCodecs::ReadShortStr(&Back) == S && Back.atEnd(), "ShortStr round trip");
+            TRvByteReader Back(Out);
+            Check(Back.ReadShortStr() == S && Back.AtEnd(), "ShortStr round trip");
         }
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "rvErrors.h"
 #include "rvFuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,17 @@ static void CheckRange(const TIntList &L)
         Check(V >= 0 && V <= 65535, "identifier out of the file's range");
 }
 
+// QList<int>::operator== in Qt 6.4 hands memcmp a null pointer for an empty
+// list without storage, which UBSan reports; compare by hand.
+static bool Same(const TIntList &A, const TIntList &B)
+{
+    return A.Count() == B.Count()
+           && std::equal(A.Values().cbegin(), A.Values().cend(), B.Values().cbegin());
+}
+
 static void Open(TDmMain &Dm, const QString &UserData)
 {
-    const QString &Dir = RvFuzz::FixtureFolder();
-    Dm.OpenDataFiles(Dir + QStringLiteral("dic.dat"), Dir + QStringLiteral("txt.dat"),
-                     Dir + QStringLiteral("pic.dat"), UserData);
+    Dm.SetDataPaths(QString(), QString(), QString(), UserData);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
@@ -55,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     TDmMain Back;
     Open(Back, Path);
     Back.LoadUserData();
-    Check(Back.FavExercises.Values() == Dm.FavExercises.Values(), "exercises differ after a save");
-    Check(Back.FavWorkouts.Values() == Dm.FavWorkouts.Values(), "workouts differ after a save");
+    Check(Same(Back.FavExercises, Dm.FavExercises), "exercises differ after a save");
+    Check(Same(Back.FavWorkouts, Dm.FavWorkouts), "workouts differ after a save");
     return 0;
 }

@@ -38,6 +38,15 @@ inline bool IsRawArchive(const QByteArray &Input)
     return Input.startsWith(QByteArray("ZAR\0", 4));
 }
 
+// A dic.dat holding the tables given (TableNames() order; AbsentTable() leaves
+// one out), in the reader's layout. The entries are zlib streams of stored
+// blocks: valid for any reader and far cheaper to make than real compression,
+// which would dominate every run of the catalogue target.
+QByteArray PackTablesStored(const QList<QByteArray> &Tables);
+
+// Splits an input of the catalogue target into its tables (see above).
+QList<QByteArray> SplitTables(const QByteArray &Input);
+
 // Writes Data to Path; aborts when that fails (the harness is broken then).
 void WriteFileOrDie(const QString &Path, const QByteArray &Data);
 

@@ -18,6 +18,11 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DRV_BUILD_FUZZ=ON -DRV_BUILD_TESTS=OFF -DRV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
+# The largest single allocation each target may make: the user data file
+# and the codec need well under a megabyte; an archive entry may unpack to
+# about a thousand times its packed size.
+declare -A malloc_mb=([fuzz_archive]=512 [fuzz_catalogue]=512 [fuzz_codec]=8 [fuzz_userdata]=8)
+
 out="$dir/fuzz-out"
 mkdir -p "$out"
 run_one() {
@@ -26,7 +31,7 @@ run_one() {
   mkdir -p "$work/new"
   # New finds go to the first folder; the committed corpus is only read.
   # Plain runs stay quiet, findings print their report.
-  if "$dir/fuzz/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  if "$dir/fuzz/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_mb[$t]:-512}" \
        -max_len=65536 -print_final_stats=1 -artifact_prefix="$dir/$t-" \
        "$work/new" "$root/fuzz/corpus/$t" >"$work/log" 2>&1; then
     echo "$t: $(grep -E '^#[0-9]+.*DONE' "$work/log" | tail -1)"

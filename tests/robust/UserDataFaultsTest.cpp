@@ -1,6 +1,7 @@
 // The user data file under faults: the previous file stays whole, or the
 // failure comes out as our own error with a reason, and the data module
 // stays usable afterwards.
+#include "rvArchive.h"
 #include "rvErrors.h"
 #include "rvRobustSupport.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,53 +109,94 @@ TEST_F(UserDataFaults, SaveIntoReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(ReadAll(File), Old);
 }
 
-// A full disk: the child may write only a few bytes per file (RLIMIT_FSIZE,
-// with SIGXFSZ ignored so the write fails with EFBIG instead of killing it).
+// Runs Save in a child that may write only 16 bytes per file (RLIMIT_FSIZE,
+// with SIGXFSZ ignored so a write fails with EFBIG instead of killing it): a
+// disk that is full. Returns the failure's reason; empty when Save went through.
+static QString SaveOnFullDisk(const std::function<QString()> &Save)
+{
+    int Report[2];
+    if (pipe(Report) != 0)
+        return QStringLiteral("(no pipe)");
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Report[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{16, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        QByteArray Reason;
+        try {
+            Reason = Save().toUtf8();
+        } catch (...) {
+            Reason = "(a foreign exception)";
+        }
+        (void)!write(Report[1], Reason.constData(), size_t(Reason.size()));
+        _exit(0);
+    }
+    close(Report[1]);
+    QByteArray Reason;
+    char Buf[512];
+    for (ssize_t N; (N = read(Report[0], Buf, sizeof Buf)) > 0;)
+        Reason.append(Buf, N);
+    close(Report[0]);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    if (!WIFEXITED(Status))
+        return QStringLiteral("(child died by signal %1)").arg(WTERMSIG(Status));
+    return QString::fromUtf8(Reason);
+}
+
+// A small file stays in Qt's write buffer until the commit, a large one is
+// written at once: both must fail with the system's reason and keep the old file.
 TEST_F(UserDataFaults, SaveOnAFullDiskFailsAndKeepsTheOldFile)
 {
-    const QString Folder = Box.Path("full/Repvane Lite");
-    ASSERT_TRUE(QDir().mkpath(Folder));
-    const QString File = Folder + "/db.dat";
-    const QByteArray Old = UserDataFile(OldEx, OldWk);
-    WriteAll(File, Old);
+    for (int Count : {3, 20000}) {
+        SCOPED_TRACE(Count);
+        const QString Folder = Box.Path(QStringLiteral("full%1/Repvane Lite").arg(Count));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        const QString File = Folder + "/db.dat";
+        const QByteArray Old = UserDataFile(OldEx, OldWk);
+        WriteAll(File, Old);
 
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{16, 16};
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        int Code = 3;
-        try {
+        const QString Reason = SaveOnFullDisk([&] {
             auto Dm = Box.Open(File);
-            for (int Id : ScrambledIds(20000, 1))
+            for (int Id : ScrambledIds(Count, 1))
                 Dm->FavExercises.Add(Id);
-            const QString Reason = SaveError(*Dm);
-            if (!Reason.isEmpty()) {
-                fprintf(stderr, "reason: %s\n", qPrintable(Reason));
-                Code = 0;
-            } else {
-                Code = 1;
-            }
-        } catch (...) {
-            Code = 2;
-        }
-        _exit(Code);
+            return SaveError(*Dm);
+        });
+        EXPECT_TRUE(Reason.contains("db.dat") && !Reason.contains("Unknown error"))
+            << "reason: " << Reason.toStdString();
+        EXPECT_EQ(ReadAll(File), Old);
+        // No half-written neighbour is left for the next run to trip over,
+        // and a save with room works again.
+        EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList{"db.dat"});
+        auto Dm = Box.Open(File);
+        Dm->FavWorkouts.Add(8);
+        EXPECT_EQ(SaveError(*Dm), QString());
+        auto Back = Box.Open(File);
+        Back->LoadUserData();
+        EXPECT_EQ(Back->FavWorkouts.Values(), QList<int>{8});
     }
-    int Status = 0;
-    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status)) << "child died by signal " << WTERMSIG(Status);
-    EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: the save reported success; 2: a foreign exception";
+}
+
+// Our archive writer (rvpack, the catalogue build) saves the same way.
+TEST_F(UserDataFaults, ArchiveSaveOnAFullDiskKeepsTheOldArchive)
+{
+    const QString File = Box.Path("old.dat");
+    const QByteArray Old = ReadAll(Box.Path("txt.dat"));
+    WriteAll(File, Old);
+    const QString Reason = SaveOnFullDisk([&] {
+        TZLibWriteArchive W;
+        W.Add(QStringLiteral("entry"), QByteArray("some text to store"));
+        try {
+            W.SaveToFile(File);
+        } catch (const ERvError &E) {
+            return E.Message();
+        }
+        return QString();
+    });
+    EXPECT_TRUE(Reason.contains("old.dat") && !Reason.contains("Unknown error"))
+        << "reason: " << Reason.toStdString();
     EXPECT_EQ(ReadAll(File), Old);
-    // No half-written neighbour is left for the next run to trip over, and a
-    // save with room works again.
-    EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList{"db.dat"});
-    auto Dm = Box.Open(File);
-    Dm->FavWorkouts.Add(8);
-    EXPECT_EQ(SaveError(*Dm), QString());
-    auto Back = Box.Open(File);
-    Back->LoadUserData();
-    EXPECT_EQ(Back->FavWorkouts.Values(), QList<int>{8});
 }
 
 // A child saves two different lists in turn as fast as it can and is killed
@@ -220,7 +263,8 @@ TEST_F(UserDataFaults, KillDuringSaveLeavesOldOrNewFile)
 // its count was read, and the next save writes a good file again.
 TEST_F(UserDataFaults, DamagedFileFailsToLoadAndIsRewrittenByTheNextSave)
 {
-    const QByteArray Good = UserDataFile({12, 13, 14}, {3});
+    const QList<int> Long = ScrambledIds(400, 3);
+    const QByteArray Good = UserDataFile(Long, {3});
     const QByteArray ShortEx = RvZip::Deflate(UserDataPlain({12, 13, 14}, {}).left(4 + 3 + 1));
     const QByteArray ShortWk = RvZip::Deflate(UserDataPlain({12}, {3, 4}).left(4 + 3 + 3 + 3));
     struct Case {
@@ -232,12 +276,12 @@ TEST_F(UserDataFaults, DamagedFileFailsToLoadAndIsRewrittenByTheNextSave)
     const QList<Case> Cases{
         {"empty file", QByteArray(), {99}, {99}},
         {"not zlib", UserDataPlain({12}, {3}), {99}, {99}},
-        {"cut in the zlib stream", Good.left(Good.size() / 2), {99}, {99}},
+        {"cut in the zlib stream", Good.left(Good.size() / 2), {}, {99}},   // a prefix of Long
         {"cut inside the exercise list", ShortEx, {12}, {99}},
         {"cut inside the workout list", ShortWk, {12}, {3}},
         {"header only", RvZip::Deflate(QByteArray("\x01", 1)), {99}, {99}},
     };
-    for (const Case &C : Cases) {
+    for (Case C : Cases) {
         SCOPED_TRACE(C.Name);
         const QString File = Box.Path(QStringLiteral("damaged/") + QString::fromLatin1(C.Name) + "/db.dat");
         ASSERT_TRUE(QDir().mkpath(QFileInfo(File).path()));
@@ -246,6 +290,13 @@ TEST_F(UserDataFaults, DamagedFileFailsToLoadAndIsRewrittenByTheNextSave)
         Dm->FavExercises.Add(99);
         Dm->FavWorkouts.Add(99);
         EXPECT_FALSE(LoadError(*Dm).isEmpty()) << "the damaged file loaded";
+        if (C.Ex.isEmpty()) {
+            // Cut inside the packed data: what was unpacked before the cut is kept.
+            const QList<int> &Got = Dm->FavExercises.Values();
+            EXPECT_TRUE(Got.size() > 0 && Got.size() < Long.size() && Got == Long.mid(0, Got.size()))
+                << Got.size() << " entries";
+            C.Ex = Got;
+        }
         EXPECT_EQ(Dm->FavExercises.Values(), C.Ex);
         EXPECT_EQ(Dm->FavWorkouts.Values(), C.Wk);
         EXPECT_EQ(SaveError(*Dm), QString());
