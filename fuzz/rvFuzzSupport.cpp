@@ -106,7 +106,11 @@ const QString &FixtureFolder()
     static std::unique_ptr<QTemporaryDir> Dir;
     static QString Path;
     if (!Dir) {
-        Dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/rvfuzz-XXXXXX"));
+        // In memory where we can: the user data target saves on every run,
+        // and a synced write to disk would set the pace.
+        const QString Base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                      : QDir::tempPath();
+        Dir = std::make_unique<QTemporaryDir>(Base + QStringLiteral("/rvfuzz-XXXXXX"));
         if (!Dir->isValid()) {
             std::fprintf(stderr, "fuzz harness: no temporary folder\n");
             std::abort();

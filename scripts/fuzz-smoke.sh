@@ -22,7 +22,10 @@ cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 # and the codec need well under a megabyte; an archive entry may unpack to
 # about a thousand times its packed size.
 declare -A malloc_mb=([fuzz_archive]=512 [fuzz_catalogue]=512 [fuzz_codec]=8 [fuzz_userdata]=8)
+# Longest input: the codec learns nothing more from long streams.
+declare -A max_len=([fuzz_codec]=4096)
 
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 out="$dir/fuzz-out"
 mkdir -p "$out"
 run_one() {
@@ -32,7 +35,7 @@ run_one() {
   # New finds go to the first folder; the committed corpus is only read.
   # Plain runs stay quiet, findings print their report.
   if "$dir/fuzz/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_mb[$t]:-512}" \
-       -max_len=65536 -print_final_stats=1 -artifact_prefix="$dir/$t-" \
+       -max_len="${max_len[$t]:-65536}" -print_final_stats=1 -artifact_prefix="$dir/$t-" \
        "$work/new" "$root/fuzz/corpus/$t" >"$work/log" 2>&1; then
     echo "$t: $(grep -E '^#[0-9]+.*DONE' "$work/log" | tail -1)"
   else
