@@ -24,13 +24,12 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // Damage ends the loop quietly; the caller's digest check reports it. Output
 // beyond the unpacked-size limit is dropped.
 template <typename TSink>
-qint64 InflateBytes(const char *In, qint64 InLen, TSink &&Sink)
+qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink)
 {
     z_stream Z;
     std::memset(&Z, 0, sizeof Z);
     if (inflateInit2(&Z, 15) != Z_OK)
         return 0;
-    const qint64 Limit = GMaxUnpacked;
     qint64 Total = 0;
     qint64 InPos = 0;
     bool Stop = false;
@@ -110,14 +109,14 @@ qint64 InflateStream(QIODevice *Source, QIODevice *Dest)
 {
     Source->seek(0);
     const QByteArray In = Source->readAll();
-    return InflateBytes(In.constData(), In.size(),
+    return InflateBytes(In.constData(), In.size(), GMaxUnpacked,
                         [Dest](const char *Data, qint64 Len) { Dest->write(Data, Len); });
 }
 
 QByteArray Inflate(const QByteArray &Packed)
 {
     QByteArray Out;
-    InflateBytes(Packed.constData(), Packed.size(),
+    InflateBytes(Packed.constData(), Packed.size(), GMaxUnpacked,
                  [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
     return Out;
 }
@@ -187,7 +186,8 @@ void TZLibReadArchive::ReadTOC()
     QByteArray Toc;
     {
         const QByteArray Packed = CopyFrom(FStream, HeaderSize, TocPacked);
-        Toc = RvZip::Inflate(Packed);
+        InflateBytes(Packed.constData(), Packed.size(), qMin(MaxTocSize, GMaxUnpacked),
+                     [&Toc](const char *Data, qint64 Len) { Toc.append(Data, Len); });
     }
     if (RvZip::Md5(Toc) != TocDigest)
         ArchiveError(1, QStringLiteral("corrupted table of contents"));
@@ -277,7 +277,8 @@ void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
     QCryptographicHash Md5(QCryptographicHash::Md5);
     {
         const QByteArray Packed = CopyFrom(FStream, Entry.DataOffset, Entry.PackedSize);
-        InflateBytes(Packed.constData(), Packed.size(), [&](const char *Data, qint64 Len) {
+        const qint64 Limit = FEntryLimit >= 0 ? qMin(FEntryLimit, GMaxUnpacked) : GMaxUnpacked;
+        InflateBytes(Packed.constData(), Packed.size(), Limit, [&](const char *Data, qint64 Len) {
             Out.append(Data, Len);
             Md5.addData(QByteArrayView(Data, Len));
         });
