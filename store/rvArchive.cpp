@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
+#include <QtNumeric>
+#include <cerrno>
 #include <cstring>
 #include <zlib.h>
 
@@ -72,6 +74,16 @@ QByteArray CopyFrom(QIODevice *Stream, qint64 Pos, qint64 Size)
     if (Avail <= 0 || !Stream->seek(Pos))
         return {};
     return Stream->read(qMin(Size, Avail));
+}
+
+// The reason a file write failed: Qt's own text, or the system's when Qt has
+// none (a write cut short by a full disk leaves the reason in errno only).
+QString FileWriteError(const QFileDevice &File)
+{
+    const int Err = errno;
+    if (Err != 0 && File.errorString() == QLatin1String("Unknown error"))
+        return qt_error_string(Err);
+    return File.errorString();
 }
 
 void ArchiveError(int Code, const QString &Text)
@@ -180,7 +192,11 @@ void TZLibReadArchive::ReadTOC()
     if (RvZip::Md5(Toc) != TocDigest)
         ArchiveError(1, QStringLiteral("corrupted table of contents"));
 
-    const qint64 Base = HeaderSize + TocPacked;
+    // Sizes and offsets come from the file: a position that does not fit in
+    // 64 bits points nowhere (-1), so its entry reads as empty and fails its
+    // digest check like any entry beyond the end of the source.
+    qint64 Base = 0;
+    const bool BaseFits = !qAddOverflow<qint64>(HeaderSize, TocPacked, &Base);
     QList<TTOCEntry *> List;
     const char *P = Toc.constData();
     const char *End = P + Toc.size();
@@ -200,7 +216,10 @@ void TZLibReadArchive::ReadTOC()
             Entry->Extra = ReadZ();
             if (End - P < 32)
                 throw EReadError();
-            Entry->DataOffset = qFromLittleEndian<qint64>(P) + Base;
+            qint64 Pos = -1;
+            if (!BaseFits || qAddOverflow<qint64>(qFromLittleEndian<qint64>(P), Base, &Pos))
+                Pos = -1;
+            Entry->DataOffset = Pos;
             Entry->PackedSize = qFromLittleEndian<qint64>(P + 8);
             Entry->Digest = QByteArray(P + 16, 16);
             P += 32;
@@ -319,7 +338,11 @@ QByteArray TZLibWriteArchive::Build() const
 void TZLibWriteArchive::SaveToFile(const QString &Path) const
 {
     const QByteArray Data = Build();
+    // Flushed before the commit: QSaveFile in Qt 6.4 commits even when
+    // writing out its buffer fails (a full disk).
     QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
-        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(Path, File.errorString()));
+    errno = 0;
+    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.flush()
+        || !File.commit())
+        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(Path, FileWriteError(File)));
 }

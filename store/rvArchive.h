@@ -63,8 +63,9 @@ private:
 
 // Low-level helpers shared by the reader and the writer.
 namespace RvZip {
-// Inflates one zlib stream the way the reader does (1 KiB buffers, stops
-// quietly on damage: the digest check reports it). Returns the bytes written.
+// Inflates one zlib stream the way the reader does (Z_SYNC_FLUSH until the
+// last input, then Z_FINISH; stops quietly on damage or at the unpacked-size
+// limit: the digest check reports it). Returns the bytes written.
 qint64 InflateStream(QIODevice *Source, QIODevice *Dest);
 QByteArray Inflate(const QByteArray &Packed);
 // Upper bound of what one table of contents or entry may unpack to; output
