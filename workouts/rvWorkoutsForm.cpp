@@ -316,8 +316,7 @@ void TFrmMain::CreateWorkoutControls()
             [this] { RvGuard([this] { lsbWkLstFltr_WkClick(lsbWkLstFltr_Wk); }); });
 
     btnWkFav->OnClick = [this] { RvGuard([this] { btnWkFavClick(btnWkFav); }); };
-    if (btnExFav)
-        btnExFav->OnClick = [this] { RvGuard([this] { btnExFavClick(btnExFav); }); };
+    // btnExFav (exercise page) is bound to btnExFavClick by the exercise page's form.
 
     grdWkLstExs->OnKeyPress = [this](int &Key) { RvGuard([&] { grdWkLstExsKeyPress(grdWkLstExs, Key); }); };
     grdWkLstExs->OnMouseUp = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
