@@ -25,6 +25,7 @@ public:
     const QString &SourceHtml() const { return FSource; }
     void SetMargins(int Sides, int TopBottom);
     void SetTextSelection(bool On);
+    bool TextSelection() const { return FTextSelection; }
     void SetHotClick(THotClickHandler Handler) { FOnHotClick = std::move(Handler); }
     // Lays the document out again for the present size.
     void Relayout();
@@ -34,9 +35,12 @@ protected:
     QVariant loadResource(int Type, const QUrl &Name) override;
 
 private:
+    void ApplyMargins();
     QString FSource;
     TGetImageHandler FOnGetImage;
     THotClickHandler FOnHotClick;
+    int FSides = 0, FTopBottom = 0;
+    bool FTextSelection = true;
 };
 
 // Rewrites the two constructs Qt's rich text ignores into ones it honours:

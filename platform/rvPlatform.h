@@ -61,6 +61,10 @@ void RvSetShellOpener(std::function<void(const QString &)> Opener);
 // ("Repvane Lite"), without a trailing separator.
 QString RvPerUserFolder();
 
+// A picture of the program's resources (":/ui/..."), with its @2x variant
+// chosen for the screen's device pixel ratio. Null when it does not exist.
+QPixmap RvPicture(const QString &Name);
+
 // ---------------------------------------------------------------- panel
 enum class TBevel { None, Raised, Lowered };
 
@@ -80,7 +84,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
+    // Keyboard focus raises the same enter/exit events with the panel as Sender.
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
 
 private:
     TBevel FBevel = TBevel::None;
@@ -99,6 +107,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
 
 private:
@@ -120,15 +129,25 @@ public:
     void ClearGlyph();
     bool HasGlyph() const;
     void SetTransparent(bool Transparent);     // false: the face is filled (the pressed day)
+    bool Transparent() const { return FTransparent; }
     void SetFontColor(const QColor &Color);
+    QColor FontColor() const { return FFontColor; }
+    int GroupIndex() const { return FGroupIndex; }
+    bool AllowAllUp() const { return FAllowAllUp; }
     QMenu *PopupMenu = nullptr;                // opened by the owner's click handler
     std::function<void()> OnClick;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
+    void nextCheckState() override;
 
 private:
     bool FTransparent = true;
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+    QColor FFontColor;
+    QPixmap FGlyph, FGlyphDisabled;
 };
 
 // ---------------------------------------------------------------- string grid
@@ -175,6 +194,11 @@ public:
     void MouseToCell(const QPoint &P, int &ACol, int &ARow) const;
     QRect CellRect(int Col, int Row) const;
 
+    // Columns share the grid's width by default; SetAutoFillColumns(false)
+    // gives them fixed widths.
+    void SetAutoFillColumns(bool On);
+    void SetColWidth(int Col, int W);
+    void SetBorder(bool On);                   // a thin frame (default) or none (flat)
     void SetColAlignment(int Col, Qt::Alignment A);
     void SetGridLines(bool Horizontal, bool Vertical, bool FixedOnly = false);
     void SetRowSelect(bool On);                // whole-row selection
@@ -201,11 +225,27 @@ public:
 
     QTableWidget *Table() const { return FTable; }
 
+    // The draw state of a cell as the hooks see it.
+    unsigned CellState(int Col, int Row) const;
+    // Whether the cell may become the current one (not fixed; OnSelectCell agrees).
+    bool CanSelect(int Col, int Row) const;
+
 protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
     friend class TRvGridDelegate;
-    friend class TRvGridFilter;
+    friend class TRvGridTable;
+    void MoveCurrent(int Col, int Row);   // without asking; fires OnSelection when it moved
+    void CurrentMoved();
     QTableWidget *FTable = nullptr;
+    int FFixedRows = 0;
+    bool FRowSelect = false;
+    bool FHorzLines = true, FVertLines = true, FFixedLinesOnly = false;
+    QColor FCellColor{Qt::white}, FFixedColor{0xF0, 0xF0, 0xF0}, FFixedFontColor{Qt::black};
+    QFont FFixedFont;
+    bool FFixedFontSet = false;
+    QList<Qt::Alignment> FAlignments;
+    int FLastCol = -1, FLastRow = -1;
+    int FMuteSelection = 0;
 };

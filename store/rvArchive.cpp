@@ -1,1 +1,324 @@
-// (to be written)
+#include "rvArchive.h"
+#include "rvErrors.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+#include <zlib.h>
+
+namespace {
+
+qint64 GMaxUnpacked = qint64(1) << 30;
+
+// Inflate works in chunks bigger than a kilobyte: the amount of output on
+// damaged data and the stopping rules are the same as with small buffers,
+// only the per-call overhead drops.
+constexpr qint64 ChunkSize = 64 * 1024;
+
+// Inflates one zlib stream from In, handing every produced chunk to Sink.
+// Damage ends the loop quietly; the caller's digest check reports it. Output
+// beyond the unpacked-size limit is dropped.
+template <typename TSink>
+qint64 InflateBytes(const char *In, qint64 InLen, TSink &&Sink)
+{
+    z_stream Z;
+    std::memset(&Z, 0, sizeof Z);
+    if (inflateInit2(&Z, 15) != Z_OK)
+        return 0;
+    const qint64 Limit = GMaxUnpacked;
+    qint64 Total = 0;
+    qint64 InPos = 0;
+    bool Stop = false;
+    static thread_local char Out[ChunkSize];
+    while (!Stop && InPos < InLen) {
+        const qint64 Take = qMin(ChunkSize, InLen - InPos);
+        Z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(In + InPos));
+        Z.avail_in = uInt(Take);
+        InPos += Take;
+        const int Flush = InPos == InLen ? Z_FINISH : Z_SYNC_FLUSH;
+        int Rc;
+        for (;;) {
+            Z.next_out = reinterpret_cast<Bytef *>(Out);
+            Z.avail_out = uInt(ChunkSize);
+            Rc = inflate(&Z, Flush);
+            qint64 Produced = ChunkSize - qint64(Z.avail_out);
+            if (Total + Produced > Limit) {
+                Produced = Limit - Total;
+                Stop = true;
+            }
+            if (Produced > 0) {
+                Sink(Out, Produced);
+                Total += Produced;
+            }
+            if (Stop || Rc == Z_STREAM_END || Z.avail_out != 0)
+                break;
+        }
+        if (Rc != Z_OK && Rc != Z_BUF_ERROR)
+            Stop = true;
+    }
+    inflateEnd(&Z);
+    return Total;
+}
+
+// Up to Size bytes of Stream from Pos; a source that ends earlier gives a
+// short copy (the digest check reports it later).
+QByteArray CopyFrom(QIODevice *Stream, qint64 Pos, qint64 Size)
+{
+    if (Pos < 0 || Size <= 0)
+        return {};
+    const qint64 Avail = Stream->size() - Pos;
+    if (Avail <= 0 || !Stream->seek(Pos))
+        return {};
+    return Stream->read(qMin(Size, Avail));
+}
+
+void ArchiveError(int Code, const QString &Text)
+{
+    throw EArchiveError(Code, Text);
+}
+
+void AppendLE64(QByteArray &Out, qint64 Value)
+{
+    char Buf[8];
+    qToLittleEndian<qint64>(Value, Buf);
+    Out.append(Buf, 8);
+}
+
+} // namespace
+
+namespace RvZip {
+
+qint64 MaxUnpackedSize() { return GMaxUnpacked; }
+void SetMaxUnpackedSize(qint64 Bytes) { GMaxUnpacked = Bytes; }
+
+qint64 InflateStream(QIODevice *Source, QIODevice *Dest)
+{
+    Source->seek(0);
+    const QByteArray In = Source->readAll();
+    return InflateBytes(In.constData(), In.size(),
+                        [Dest](const char *Data, qint64 Len) { Dest->write(Data, Len); });
+}
+
+QByteArray Inflate(const QByteArray &Packed)
+{
+    QByteArray Out;
+    InflateBytes(Packed.constData(), Packed.size(),
+                 [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
+    return Out;
+}
+
+QByteArray Deflate(const QByteArray &Plain)
+{
+    uLongf Len = compressBound(uLong(Plain.size()));
+    QByteArray Out(qsizetype(Len), Qt::Uninitialized);
+    const int Rc = compress2(reinterpret_cast<Bytef *>(Out.data()), &Len,
+                             reinterpret_cast<const Bytef *>(Plain.constData()), uLong(Plain.size()),
+                             Z_DEFAULT_COMPRESSION);
+    if (Rc != Z_OK)
+        throw ERvError(QStringLiteral("Compression failed (zlib error %1)").arg(Rc));
+    Out.resize(qsizetype(Len));
+    return Out;
+}
+
+QByteArray Md5(const QByteArray &Data)
+{
+    return QCryptographicHash::hash(Data, QCryptographicHash::Md5);
+}
+
+QString Hex(const QByteArray &Digest)
+{
+    return QString::fromLatin1(Digest.toHex());
+}
+
+} // namespace RvZip
+
+// ---------------------------------------------------------------- reader
+
+TZLibReadArchive::TZLibReadArchive(QIODevice *Stream)
+{
+    Open(Stream);
+}
+
+TZLibReadArchive::~TZLibReadArchive()
+{
+    ClearTOC();
+}
+
+void TZLibReadArchive::Open(QIODevice *Stream)
+{
+    ClearTOC();
+    FStream = Stream;
+    FStream->seek(0);
+    FHeader = FStream->read(HeaderSize);
+    if (FHeader.size() < HeaderSize)
+        FHeader.append(QByteArray(HeaderSize - FHeader.size(), '\0'));
+    CheckSignature();
+    ReadTOC();
+}
+
+void TZLibReadArchive::CheckSignature()
+{
+    const QByteArray Sig = FHeader.left(4);
+    const qsizetype Zero = Sig.indexOf('\0');
+    if ((Zero < 0 ? Sig : Sig.left(Zero)) != "ZAR")
+        ArchiveError(2, QStringLiteral("corrupt file or not a correct file type"));
+}
+
+void TZLibReadArchive::ReadTOC()
+{
+    const qint64 TocPacked = qFromLittleEndian<qint64>(FHeader.constData() + 16);
+    const QByteArray TocDigest = FHeader.mid(24, 16);
+
+    QByteArray Toc;
+    {
+        const QByteArray Packed = CopyFrom(FStream, HeaderSize, TocPacked);
+        Toc = RvZip::Inflate(Packed);
+    }
+    if (RvZip::Md5(Toc) != TocDigest)
+        ArchiveError(1, QStringLiteral("corrupted table of contents"));
+
+    const qint64 Base = HeaderSize + TocPacked;
+    QList<TTOCEntry *> List;
+    const char *P = Toc.constData();
+    const char *End = P + Toc.size();
+    auto ReadZ = [&]() {
+        const void *Zero = std::memchr(P, 0, size_t(End - P));
+        if (!Zero)
+            throw EReadError();
+        const char *Start = P;
+        P = static_cast<const char *>(Zero) + 1;
+        return QByteArray(Start, P - Start - 1);
+    };
+    try {
+        while (P != End) {
+            // A record is complete or not listed at all.
+            auto Entry = std::make_unique<TTOCEntry>();
+            Entry->Name = QString::fromUtf8(ReadZ());
+            Entry->Extra = ReadZ();
+            if (End - P < 32)
+                throw EReadError();
+            Entry->DataOffset = qFromLittleEndian<qint64>(P) + Base;
+            Entry->PackedSize = qFromLittleEndian<qint64>(P + 8);
+            Entry->Digest = QByteArray(P + 16, 16);
+            P += 32;
+            List.append(Entry.release());
+        }
+    } catch (...) {
+        qDeleteAll(List);
+        throw;
+    }
+    FTOC = List;
+    for (int I = 0; I < FTOC.size(); ++I)
+        if (!FFirstByName.contains(FTOC[I]->Name))
+            FFirstByName.insert(FTOC[I]->Name, I);
+}
+
+void TZLibReadArchive::ClearTOC()
+{
+    qDeleteAll(FTOC);
+    FTOC.clear();
+    FFirstByName.clear();
+}
+
+int TZLibReadArchive::IndexOf(const QString &Name) const
+{
+    return FFirstByName.value(Name, -1);
+}
+
+int TZLibReadArchive::Count() const
+{
+    return int(FTOC.size());
+}
+
+TTOCEntry TZLibReadArchive::GetEntry(int Index) const
+{
+    if (Index < 0 || Index >= FTOC.size())
+        throw EListError(Index);
+    return *FTOC[Index];
+}
+
+void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
+{
+    if (Index < 0 || Index >= FTOC.size())
+        throw EListError(Index);
+    const TTOCEntry &Entry = *FTOC[Index];
+    if (!Dest) {
+        Dest = new QBuffer;
+        Dest->open(QIODevice::ReadWrite);
+    } else if (!Dest->isOpen()) {
+        Dest->open(QIODevice::ReadWrite);
+    }
+    Dest->seek(0);
+    QByteArray &Out = Dest->buffer();
+    Out.clear();
+
+    QCryptographicHash Md5(QCryptographicHash::Md5);
+    {
+        const QByteArray Packed = CopyFrom(FStream, Entry.DataOffset, Entry.PackedSize);
+        InflateBytes(Packed.constData(), Packed.size(), [&](const char *Data, qint64 Len) {
+            Out.append(Data, Len);
+            Md5.addData(QByteArrayView(Data, Len));
+        });
+    }
+    Dest->seek(Out.size());
+    const QByteArray Found = Md5.result();
+    if (Found != Entry.Digest)
+        ArchiveError(3, QStringLiteral("Saved=%1 Found=%2")
+                            .arg(RvZip::Hex(Entry.Digest), RvZip::Hex(Found)));
+}
+
+QByteArray TZLibReadArchive::ExtractBytes(int Index)
+{
+    QBuffer Buffer;
+    Buffer.open(QIODevice::ReadWrite);
+    QBuffer *Dest = &Buffer;
+    ExtractEntry(Index, Dest);
+    return Buffer.data();
+}
+
+// ---------------------------------------------------------------- writer
+
+void TZLibWriteArchive::Add(const QString &Name, const QByteArray &Data, const QByteArray &Extra)
+{
+    const QByteArray RawName = Name.toUtf8();
+    if (RawName.contains('\0') || Extra.contains('\0'))
+        throw ERvError(QStringLiteral("Entry name \"%1\" or its extra text holds a zero byte").arg(Name));
+    FItems.append(Item{RawName, Extra, RvZip::Deflate(Data), RvZip::Md5(Data)});
+}
+
+QByteArray TZLibWriteArchive::Build() const
+{
+    QByteArray Toc;
+    qint64 Offset = 0;
+    for (const Item &I : FItems) {
+        Toc.append(I.Name).append('\0');
+        Toc.append(I.Extra).append('\0');
+        AppendLE64(Toc, Offset);
+        AppendLE64(Toc, I.Packed.size());
+        Toc.append(I.Digest);
+        Offset += I.Packed.size();
+    }
+    const QByteArray TocPacked = RvZip::Deflate(Toc);
+
+    QByteArray Out;
+    Out.reserve(TZLibReadArchive::HeaderSize + TocPacked.size() + Offset);
+    Out.append("ZAR", 4);   // with its zero byte
+    Out.append(QByteArray(12, '\0'));
+    AppendLE64(Out, TocPacked.size());
+    Out.append(RvZip::Md5(Toc));
+    Out.append(TocPacked);
+    for (const Item &I : FItems)
+        Out.append(I.Packed);
+    return Out;
+}
+
+void TZLibWriteArchive::SaveToFile(const QString &Path) const
+{
+    const QByteArray Data = Build();
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
+        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(Path, File.errorString()));
+}

@@ -3,6 +3,7 @@
 // and MD5 of the table of contents), the zlib-packed table of contents, then
 // every entry packed on its own and guarded by the MD5 of its unpacked bytes.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -33,6 +34,8 @@ public:
     void Open(QIODevice *Stream);
     int Count() const;
     TTOCEntry GetEntry(int Index) const;      // EListError when out of range
+    // Position of the first entry with exactly this name (case matters), or -1.
+    int IndexOf(const QString &Name) const;
     // Unpacks the entry into Dest (truncated first; created when null, then
     // owned by the caller) and checks its digest (EArchiveError code 3).
     void ExtractEntry(int Index, QBuffer *&Dest);
@@ -47,6 +50,7 @@ private:
     void ClearTOC();
 
     QList<TTOCEntry *> FTOC;
+    QHash<QString, int> FFirstByName;   // first position of every name
     QByteArray FHeader;
     QIODevice *FStream = nullptr;
 };
@@ -57,6 +61,11 @@ namespace RvZip {
 // quietly on damage: the digest check reports it). Returns the bytes written.
 qint64 InflateStream(QIODevice *Source, QIODevice *Dest);
 QByteArray Inflate(const QByteArray &Packed);
+// Upper bound of what one table of contents or entry may unpack to; output
+// beyond it is dropped, so the digest check fails (codes 1 and 3). 1 GiB by
+// default; tests lower it.
+qint64 MaxUnpackedSize();
+void SetMaxUnpackedSize(qint64 Bytes);
 // zlib stream at the default level (RFC 1950).
 QByteArray Deflate(const QByteArray &Plain);
 QByteArray Md5(const QByteArray &Data);

@@ -22,3 +22,22 @@ public:
     // Raises ERvError when the UTF-8 form is longer than 255 bytes or holds a zero byte.
     static void WriteShortStr(QByteArray &Out, const QString &Text);
 };
+
+// The same two readers over bytes already in memory (the table loaders use
+// it; same results and errors as the stream readers).
+class TRvByteReader {
+public:
+    explicit TRvByteReader(const QByteArray &Data)
+        : FBegin(Data.constData()), FPos(Data.constData()), FEnd(Data.constData() + Data.size()) {}
+    qint64 ReadVarInt();
+    QString ReadShortStr();
+    QByteArray ReadShortBytes();
+    qint64 Pos() const { return FPos - FBegin; }
+    qint64 Remaining() const { return FEnd - FPos; }
+    bool AtEnd() const { return FPos >= FEnd; }
+
+private:
+    const char *FBegin;
+    const char *FPos;
+    const char *FEnd;
+};

@@ -1,1 +1,176 @@
-// (to be written)
+// Data module: data files, named extraction, content and the favourites list.
+#include "rvDmMain.h"
+#include "rvErrors.h"
+
+#include <QImage>
+#include <algorithm>
+
+// ---------------------------------------------------------------- TIntList
+
+int TIntList::Items(int Index) const
+{
+    if (Index < 0 || Index >= FItems.size())
+        throw EListError(Index);
+    return FItems[Index];
+}
+
+int TIntList::Add(int Value)
+{
+    FItems.append(Value);
+    return int(FItems.size() - 1);
+}
+
+int TIntList::IndexOf(int Value) const
+{
+    return int(FItems.indexOf(Value));
+}
+
+void TIntList::Delete(int Index)
+{
+    if (Index < 0 || Index >= FItems.size())
+        throw EListError(Index);
+    FItems.removeAt(Index);
+}
+
+void TIntList::Sort(const std::function<int(int, int)> &Compare)
+{
+    std::sort(FItems.begin(), FItems.end(), [&](int A, int B) { return Compare(A, B) < 0; });
+}
+
+// ---------------------------------------------------------------- module
+
+TDmMain::TDmMain() = default;
+
+TDmMain::~TDmMain()
+{
+    // Each reader goes before the file it borrows.
+    FTxtArchive.reset();
+    FTxtFile.reset();
+    FTextBuffer.reset();
+    FPicArchive.reset();
+    FPicFile.reset();
+    FPicBuffer.reset();
+    FavExercises.Clear();
+    FavWorkouts.Clear();
+}
+
+namespace {
+
+std::unique_ptr<QFile> OpenReadOnly(const QString &Path)
+{
+    auto File = std::make_unique<QFile>(Path);
+    if (!File->open(QIODevice::ReadOnly))
+        throw ERvError(QStringLiteral("Cannot open file \"%1\": %2").arg(Path, File->errorString()));
+    return File;
+}
+
+std::unique_ptr<QBuffer> NewBuffer()
+{
+    auto Buffer = std::make_unique<QBuffer>();
+    Buffer->open(QIODevice::ReadWrite);
+    return Buffer;
+}
+
+} // namespace
+
+void TDmMain::OpenDataFiles(const QString &DicPath, const QString &TxtPath,
+                            const QString &PicPath, const QString &UserDataPath)
+{
+    FDicPath = DicPath;
+    FTxtPath = TxtPath;
+    FPicPath = PicPath;
+    FUserDataPath = UserDataPath;
+
+    FTxtArchive.reset();
+    FTxtFile = OpenReadOnly(FTxtPath);
+    FTxtArchive = std::make_unique<TZLibReadArchive>(FTxtFile.get());
+    FTextBuffer = NewBuffer();
+
+    FPicArchive.reset();
+    FPicFile = OpenReadOnly(FPicPath);
+    FPicArchive = std::make_unique<TZLibReadArchive>(FPicFile.get());
+    FPicBuffer = NewBuffer();
+}
+
+void TDmMain::SetDataPaths(const QString &DicPath, const QString &TxtPath,
+                           const QString &PicPath, const QString &UserDataPath)
+{
+    FDicPath = DicPath;
+    FTxtPath = TxtPath;
+    FPicPath = PicPath;
+    FUserDataPath = UserDataPath;
+}
+
+void TDmMain::ResetBuffer(QBuffer *Buffer)
+{
+    if (!Buffer->isOpen())
+        Buffer->open(QIODevice::ReadWrite);
+    Buffer->seek(0);
+    Buffer->buffer().clear();
+}
+
+bool TDmMain::ExtractByName(TZLibReadArchive *Archive, const QString &Name, QBuffer *Buffer)
+{
+    ResetBuffer(Buffer);
+    if (!Archive)
+        return false;
+    const int Index = Archive->IndexOf(Name);
+    if (Index < 0)
+        return false;
+    Archive->ExtractEntry(Index, Buffer);
+    Buffer->seek(0);
+    return true;
+}
+
+// ---------------------------------------------------------------- content
+
+QByteArray TDmMain::ReadBytes(const QString &Name)
+{
+    if (!FTxtArchive)
+        return {};
+    struct TReset {
+        QBuffer *B;
+        ~TReset() { TDmMain::ResetBuffer(B); }
+    } Reset{FTextBuffer.get()};
+    if (ExtractByName(FTxtArchive.get(), Name, FTextBuffer.get()) && FTextBuffer->size() > 0)
+        return FTextBuffer->data();
+    return {};
+}
+
+QString TDmMain::ReadText(const QString &Name)
+{
+    return QString::fromUtf8(ReadBytes(Name));
+}
+
+QString TDmMain::GetInstructions(int ExId)
+{
+    return ReadText(QStringLiteral("ex%1_i.txt").arg(ExId));
+}
+
+QString TDmMain::GetTips(int ExId)
+{
+    return ReadText(QStringLiteral("ex%1_t.txt").arg(ExId));
+}
+
+std::unique_ptr<QImage> TDmMain::GetPicture(int ExId, const char *Suffix)
+{
+    if (!FPicArchive)
+        return nullptr;
+    const QString Name = QStringLiteral("ex%1_%2.png").arg(ExId).arg(QLatin1String(Suffix));
+    if (!ExtractByName(FPicArchive.get(), Name, FPicBuffer.get()) || FPicBuffer->size() == 0)
+        return nullptr;
+    auto Image = std::make_unique<QImage>();
+    if (!Image->loadFromData(FPicBuffer->data(), "PNG"))
+        throw ERvError(QStringLiteral("The picture %1 is not a valid PNG image").arg(Name));
+    return Image;
+}
+
+std::unique_ptr<QImage> TDmMain::GetPicture1(int ExId)
+{
+    return GetPicture(ExId, "1");
+}
+
+std::unique_ptr<QImage> TDmMain::GetPicture2(int ExId)
+{
+    return GetPicture(ExId, "2");
+}

@@ -57,6 +57,10 @@ public:
     // Stores the four paths and opens txt.dat and pic.dat (kept open).
     void OpenDataFiles(const QString &DicPath, const QString &TxtPath,
                        const QString &PicPath, const QString &UserDataPath);
+    // Stores the paths only, opening nothing (tools that need just the
+    // catalogue tables or the user data file).
+    void SetDataPaths(const QString &DicPath, const QString &TxtPath = {},
+                      const QString &PicPath = {}, const QString &UserDataPath = {});
     static void ResetBuffer(QBuffer *Buffer);
     // First entry of exactly that name, unpacked into Buffer (positioned at 0).
     static bool ExtractByName(TZLibReadArchive *Archive, const QString &Name, QBuffer *Buffer);
@@ -125,4 +129,13 @@ private:
     QHash<int, TMuscle *> FMuscleIndex;
     QHash<int, TExercise *> FExerciseIndex;
     QHash<int, TWorkout *> FWorkoutIndex;
+    // Exercise names with A-Z lower-cased, for the name test of the search.
+    QHash<const TExercise *, QString> FSearchNames;
 };
+
+// Lower-cases the letters A-Z only; every other character stays as it is.
+QString RvLowerAscii(const QString &Text);
+// The search text as the name test uses it: white space runs made single
+// blanks, leading and trailing blanks and control characters dropped, A-Z
+// lower-cased.
+QString RvNormaliseSearchText(const QString &Text);

@@ -109,3 +109,6 @@ QString DifficultyText(int Level);
 
 // Case-insensitive comparison in the user's locale (sign only is meaningful).
 int CompareTextLocale(const QString &A, const QString &B);
+// The collator behind it (user's locale, case ignored), e.g. for sort keys.
+class QCollator;
+const QCollator &RvNameCollator();
