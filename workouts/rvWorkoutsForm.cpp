@@ -6,9 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPainter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,10 +88,6 @@ TRvStringGrid *NewListGrid(QWidget *Parent, const char *Name, int RowHeight)
     G->SetGridLines(true, true);
     G->SetFont(ArialPx(13));
     G->SetTabMovesCells(false);
-    G->Table()->horizontalHeader()->setStretchLastSection(true);
-    G->Table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    G->Table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    G->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return G;
 }
 
