@@ -53,6 +53,8 @@ public:
     void FormClose();
     void FormDestroy();
     void timInitTimer(QObject *Sender);
+    // Called at the end of the one-shot loading (start-up measurements, tests).
+    std::function<void()> OnLoaded;
 
     // navigation
     void AddMode(int Num, const QString &Title, QWidget *Page, QWidget *Panel);
@@ -150,3 +152,8 @@ public:
 
 // The one main window of the program (set while it exists).
 extern TFrmMain *FrmMain;
+
+// The program folder (ending with a separator): where the archives are.
+// Beside the executable unless a test names another folder.
+QString RvProgramFolder();
+void RvSetProgramFolder(const QString &Folder);   // empty: beside the executable

@@ -139,7 +139,7 @@ protected:
         if (Event->buttons() == Qt::NoButton)
             QTableWidget::mouseMoveEvent(Event);
         if (FGrid->OnMouseMove) {
-            const QPoint G = FGrid->mapFrom(viewport(), Event->position().toPoint());
+            const QPoint G = viewport()->mapTo(FGrid, Event->position().toPoint());
             RvGuard([&] { FGrid->OnMouseMove(Event->buttons(), Event->modifiers(), G.x(), G.y()); });
         }
     }
@@ -148,7 +148,7 @@ protected:
     {
         Event->accept();
         if (FGrid->OnMouseUp) {
-            const QPoint G = FGrid->mapFrom(viewport(), Event->position().toPoint());
+            const QPoint G = viewport()->mapTo(FGrid, Event->position().toPoint());
             RvGuard([&] { FGrid->OnMouseUp(Event->button(), Event->modifiers(), G.x(), G.y()); });
         }
     }

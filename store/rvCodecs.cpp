@@ -103,7 +103,7 @@ QByteArray TRvByteReader::ReadShortBytes()
     return CutAtZero(Start, L);
 }
 
-QString TRvByteReader::ReadShortStr()
+QByteArrayView TRvByteReader::ReadShortView()
 {
     if (FPos >= FEnd)
         throw EReadError();
@@ -117,5 +117,11 @@ QString TRvByteReader::ReadShortStr()
     const char *Start = FPos + 1;
     FPos += 1 + L;
     const void *Zero = std::memchr(Start, 0, size_t(L));
-    return QString::fromUtf8(Start, Zero ? static_cast<const char *>(Zero) - Start : L);
+    return QByteArrayView(Start, Zero ? static_cast<const char *>(Zero) - Start : L);
+}
+
+QString TRvByteReader::ReadShortStr()
+{
+    const QByteArrayView Text = ReadShortView();
+    return Text.isEmpty() ? QString() : QString::fromUtf8(Text);
 }

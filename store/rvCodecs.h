@@ -3,6 +3,7 @@
 // integer (3 bits of extra-byte count, then little-endian value bits) and a
 // length-prefixed short string. Strings are UTF-8 in the files.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,6 +33,9 @@ public:
     qint64 ReadVarInt();
     QString ReadShortStr();
     QByteArray ReadShortBytes();
+    // The text bytes of a short string (up to its first zero byte), pointing
+    // into the reader's data.
+    QByteArrayView ReadShortView();
     qint64 Pos() const { return FPos - FBegin; }
     qint64 Remaining() const { return FEnd - FPos; }
     bool AtEnd() const { return FPos >= FEnd; }

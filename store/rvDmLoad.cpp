@@ -65,29 +65,64 @@ int Low32(qint64 Value)
     return int(quint32(quint64(Value)));
 }
 
+// Short texts repeat a lot (day names, move texts): equal texts share one
+// string instead of each decoding and allocating its own.
+class TTextPool {
+public:
+    QString Read(TRvByteReader &R)
+    {
+        const QByteArrayView Text = R.ReadShortView();
+        if (Text.isEmpty())
+            return {};
+        if (Text.size() > 32)
+            return QString::fromUtf8(Text);
+        auto It = FTexts.constFind(Text);
+        if (It != FTexts.cend())
+            return *It;
+        const QString S = QString::fromUtf8(Text);
+        FTexts.insert(Text, S);
+        return S;
+    }
+
+private:
+    QHash<QByteArrayView, QString> FTexts;   // views into the table being read
+};
+
+// Stable insertion sort of one exercise's links (a handful each).
+void SortLinks(TExMs **First, TExMs **Last)
+{
+    for (TExMs **I = First + 1; I < Last; ++I) {
+        TExMs *Item = *I;
+        TExMs **J = I;
+        for (; J > First && CompareLinks(Item, *(J - 1)) < 0; --J)
+            *J = *(J - 1);
+        *J = Item;
+    }
+}
+
 } // namespace
 
 void TDmMain::LoadMuscles()
 {
-    std::vector<std::unique_ptr<TMuscle>> Local;
+    std::unique_ptr<TMuscle[]> Local;
+    int Count = 0;
     {
         QByteArray Table;
         TDicImage Dic(FDicPath);
         if (!Dic.Extract(QStringLiteral("muscle.dat"), Table))
             return;
         TRvByteReader R(Table);
-        const qint64 N = ReadCount(R, 7, "muscle.dat");
-        Local.reserve(size_t(N));
-        for (qint64 I = 0; I < N; ++I) {
-            auto M = std::make_unique<TMuscle>();
-            M->Id = Low32(R.ReadVarInt());
-            M->ParentId = Low32(R.ReadVarInt());
-            M->OwnDescription = R.ReadVarInt() != 0;
-            M->Attr = Low32(R.ReadVarInt());
-            M->Name = R.ReadShortStr();
-            M->AltName = R.ReadShortStr();
-            M->Description = R.ReadShortStr();
-            Local.push_back(std::move(M));
+        Count = int(ReadCount(R, 7, "muscle.dat"));
+        Local.reset(new TMuscle[size_t(Count)]);
+        for (int I = 0; I < Count; ++I) {
+            TMuscle &M = Local[I];
+            M.Id = Low32(R.ReadVarInt());
+            M.ParentId = Low32(R.ReadVarInt());
+            M.OwnDescription = R.ReadVarInt() != 0;
+            M.Attr = Low32(R.ReadVarInt());
+            M.Name = R.ReadShortStr();
+            M.AltName = R.ReadShortStr();
+            M.Description = R.ReadShortStr();
         }
     }
 
@@ -95,23 +130,22 @@ void TDmMain::LoadMuscles()
     // its parent identifier; children keep file order, so parents may come
     // before or after them. A muscle that is its own parent, whose parent is
     // missing, or that sits in a parent cycle stays top-level.
-    const int Count = int(Local.size());
     QHash<int, int> FirstById;
     FirstById.reserve(Count);
     for (int I = 0; I < Count; ++I)
-        if (!FirstById.contains(Local[I]->Id))
-            FirstById.insert(Local[I]->Id, I);
-    std::vector<int> ParentOf(Count, -1);
+        if (!FirstById.contains(Local[I].Id))
+            FirstById.insert(Local[I].Id, I);
+    std::vector<int> ParentOf(size_t(Count), -1);
     for (int I = 0; I < Count; ++I) {
-        if (Local[I]->ParentId == 0)
+        if (Local[I].ParentId == 0)
             continue;
-        const int P = FirstById.value(Local[I]->ParentId, -1);
+        const int P = FirstById.value(Local[I].ParentId, -1);
         if (P != I)
             ParentOf[I] = P;
     }
     // Break cycles: walk up from each muscle; meeting the walk itself again
     // means every muscle from that point on is in a cycle.
-    std::vector<char> State(Count, 0);   // 0 new, 1 on the current walk, 2 done
+    std::vector<char> State(size_t(Count), 0);   // 0 new, 1 on the current walk, 2 done
     std::vector<int> Walk;
     for (int I = 0; I < Count; ++I) {
         Walk.clear();
@@ -132,191 +166,203 @@ void TDmMain::LoadMuscles()
 
     TMsArray Roots;
     for (int I = 0; I < Count; ++I) {
-        TMuscle *M = Local[I].get();
+        TMuscle *M = &Local[I];
         if (ParentOf[I] < 0) {
             Roots.append(M);
         } else {
-            TMuscle *P = Local[ParentOf[I]].get();
+            TMuscle *P = &Local[ParentOf[I]];
             M->Parent = P;
             P->Children.append(M);
         }
     }
 
     Muscles = Roots;
-    for (auto &M : Local)
-        FMusclePool.push_back(std::move(M));
+    FMusclePool.push_back(std::move(Local));
     IndexMuscles();
 }
 
 void TDmMain::IndexMuscles()
 {
     // First match in tree pre-order, as a walk of the tree would find it.
-    FMuscleIndex.clear();
     QList<TMuscle *> Order;
     for (TMuscle *Root : std::as_const(Muscles))
         Root->CollectSubtree(Order);
-    FMuscleIndex.reserve(Order.size());
+    std::vector<std::pair<int, TMuscle *>> Items;
+    Items.reserve(size_t(Order.size()));
     for (TMuscle *M : std::as_const(Order))
-        if (!FMuscleIndex.contains(M->Id))
-            FMuscleIndex.insert(M->Id, M);
+        Items.emplace_back(M->Id, M);
+    FMuscleIndex.Build(Items);
 }
 
 void TDmMain::LoadExercises()
 {
-    std::vector<std::unique_ptr<TExercise>> Local;
-    QHash<int, TExercise *> FirstById;
+    std::unique_ptr<TExercise[]> Local;
+    qsizetype Count = 0;
+    TRvIdIndex<TExercise> FirstById;
     {
         TDicImage Dic(FDicPath);
         QByteArray Table;
         if (!Dic.Extract(QStringLiteral("exercise.dat"), Table))
             return;
         TRvByteReader R(Table);
-        const qint64 N = ReadCount(R, 7, "exercise.dat");
-        Local.reserve(size_t(N));
-        FirstById.reserve(N);
-        for (qint64 I = 0; I < N; ++I) {
-            auto E = std::make_unique<TExercise>();
-            E->Id = Low32(R.ReadVarInt());
-            E->Attr1 = Low32(R.ReadVarInt());
-            E->Equipment = Low32(R.ReadVarInt());
-            E->Attr2 = Low32(R.ReadVarInt());
-            E->ExType = Low32(R.ReadVarInt());
-            E->Difficulty = Low32(R.ReadVarInt());
-            E->Name = R.ReadShortStr();
-            if (!FirstById.contains(E->Id))
-                FirstById.insert(E->Id, E.get());
-            Local.push_back(std::move(E));
+        Count = qsizetype(ReadCount(R, 7, "exercise.dat"));
+        Local.reset(new TExercise[size_t(Count)]);
+        std::vector<std::pair<int, TExercise *>> Ids;
+        Ids.reserve(size_t(Count));
+        for (qsizetype I = 0; I < Count; ++I) {
+            TExercise &E = Local[I];
+            E.Id = Low32(R.ReadVarInt());
+            E.Attr1 = Low32(R.ReadVarInt());
+            E.Equipment = Low32(R.ReadVarInt());
+            E.Attr2 = Low32(R.ReadVarInt());
+            E.ExType = Low32(R.ReadVarInt());
+            E.Difficulty = Low32(R.ReadVarInt());
+            E.Name = R.ReadShortStr();
+            Ids.emplace_back(E.Id, &E);
         }
+        FirstById.Build(Ids);
 
         QByteArray Links;
         if (Dic.Extract(QStringLiteral("exms.dat"), Links)) {
-            // Links are gathered per exercise in the order the exercises first
-            // appear; links naming an unknown exercise or muscle are dropped,
-            // so every link that is kept points at a muscle of the tree.
-            struct TGroup {
-                TExercise *Exercise;
-                std::vector<std::unique_ptr<TExMs>> Links;
+            // Each link goes to the first exercise with its identifier; links
+            // naming an unknown exercise or muscle are dropped, so every link
+            // kept points at a muscle of the tree.
+            struct TRaw {
+                qsizetype Ex;
+                TMuscle *Muscle;
+                int Role, Flags;
             };
-            std::vector<TGroup> Groups;
-            QHash<TExercise *, int> GroupOf;
+            std::vector<TRaw> Raw;
             TRvByteReader L(Links);
             const qint64 M = ReadCount(L, 4, "exms.dat");
+            Raw.reserve(size_t(M));
             for (qint64 I = 0; I < M; ++I) {
                 const int ExId = Low32(L.ReadVarInt());
                 const int MsId = Low32(L.ReadVarInt());
                 const int Role = Low32(L.ReadVarInt());
                 const int Flags = Low32(L.ReadVarInt());
                 TMuscle *Muscle = FindMuscle(MsId);
-                TExercise *Ex = FirstById.value(ExId, nullptr);
-                if (!Muscle || !Ex)
-                    continue;
-                auto It = GroupOf.constFind(Ex);
-                int G;
-                if (It == GroupOf.cend()) {
-                    G = int(Groups.size());
-                    Groups.push_back(TGroup{Ex, {}});
-                    GroupOf.insert(Ex, G);
-                } else {
-                    G = *It;
-                }
-                Groups[G].Links.push_back(std::make_unique<TExMs>(Muscle, Role, Flags));
+                TExercise *Ex = FirstById.Find(ExId);
+                if (Muscle && Ex)
+                    Raw.push_back(TRaw{Ex - Local.get(), Muscle, Role, Flags});
             }
-            for (TGroup &G : Groups) {
-                std::stable_sort(G.Links.begin(), G.Links.end(), [](const auto &A, const auto &B) {
-                    return CompareLinks(A.get(), B.get()) < 0;
-                });
-                G.Exercise->MuscleLinks.reserve(qsizetype(G.Links.size()));
-                for (auto &Link : G.Links)
-                    G.Exercise->MuscleLinks.append(Link.release());
+            // Gather per exercise keeping file order (a counting sort), then
+            // order each exercise's links.
+            std::vector<qsizetype> Start(size_t(Count) + 1, 0);
+            for (const TRaw &X : Raw)
+                ++Start[size_t(X.Ex) + 1];
+            for (qsizetype I = 0; I < Count; ++I)
+                Start[size_t(I) + 1] += Start[size_t(I)];
+            std::vector<const TRaw *> Sorted(Raw.size());
+            std::vector<qsizetype> Next(Start.begin(), Start.end() - 1);
+            for (const TRaw &X : Raw)
+                Sorted[size_t(Next[size_t(X.Ex)]++)] = &X;
+            for (qsizetype I = 0; I < Count; ++I) {
+                const qsizetype From = Start[size_t(I)], To = Start[size_t(I) + 1];
+                if (From == To)
+                    continue;
+                TExMsArray &Target = Local[I].MuscleLinks;
+                Target.reserve(To - From);
+                for (qsizetype K = From; K < To; ++K) {
+                    const TRaw &X = *Sorted[size_t(K)];
+                    Target.append(new TExMs(X.Muscle, X.Role, X.Flags));
+                }
+                SortLinks(Target.data(), Target.data() + Target.size());
             }
         }
     }
 
     Exercises.clear();
-    Exercises.reserve(qsizetype(Local.size()));
-    FSearchNames.clear();
-    FSearchNames.reserve(qsizetype(Local.size()));
-    for (auto &E : Local) {
-        Exercises.append(E.get());
-        FSearchNames.insert(E.get(), RvLowerAscii(E->Name));
-        FExercisePool.push_back(std::move(E));
-    }
-    FExerciseIndex = FirstById;
+    Exercises.reserve(Count);
+    for (qsizetype I = 0; I < Count; ++I)
+        Exercises.append(&Local[I]);
+    FExercisePool.push_back(std::move(Local));
+    FExerciseIndex = std::move(FirstById);
 }
 
 void TDmMain::LoadWorkouts()
 {
-    std::vector<std::unique_ptr<TWorkout>> Local;
-    std::vector<std::unique_ptr<TCDay>> Days;
-    std::vector<std::unique_ptr<TMove>> Moves;
-    QHash<int, TWorkout *> FirstById;
+    std::unique_ptr<TWorkout[]> Local;
+    qsizetype Count = 0;
+    std::vector<std::unique_ptr<TCDay[]>> Days;
+    std::vector<std::unique_ptr<TMove[]>> Moves;
     {
         TDicImage Dic(FDicPath);
         QByteArray Table;
         if (!Dic.Extract(QStringLiteral("workouts.dat"), Table))
             return;
         TRvByteReader R(Table);
-        const qint64 N = ReadCount(R, 7, "workouts.dat");
-        Local.reserve(size_t(N));
-        for (qint64 I = 0; I < N; ++I) {
-            auto W = std::make_unique<TWorkout>();
-            W->Id = Low32(R.ReadVarInt());
-            W->Name = R.ReadShortStr();
-            W->Split = Low32(R.ReadVarInt());
-            W->Attr = Low32(R.ReadVarInt());
-            W->Equipment = Low32(R.ReadVarInt());
-            W->Difficulty = Low32(R.ReadVarInt() + 1);
-            const qint64 D = ReadCount(R, 2, "workouts.dat");
-            W->Days.reserve(D);
-            for (qint64 J = 0; J < D; ++J) {
-                auto Day = std::make_unique<TCDay>();
-                Day->Workout = W.get();
-                Day->Name = R.ReadShortStr();
-                const qint64 K = ReadCount(R, 4, "workouts.dat");
-                Day->Moves.reserve(K);
-                for (qint64 L = 0; L < K; ++L) {
-                    auto Move = std::make_unique<TMove>();
-                    Move->Day = Day.get();
-                    Move->Exercise = FindExercise(Low32(R.ReadVarInt()));
-                    Move->Attr1 = Low32(R.ReadVarInt());
-                    Move->Attr2 = Low32(R.ReadVarInt());
-                    Move->Text = R.ReadShortStr();
-                    Day->Moves.append(Move.get());
-                    Moves.push_back(std::move(Move));
+        TTextPool Texts;
+        Count = qsizetype(ReadCount(R, 7, "workouts.dat"));
+        Local.reset(new TWorkout[size_t(Count)]);
+        for (qsizetype I = 0; I < Count; ++I) {
+            TWorkout &W = Local[I];
+            W.Id = Low32(R.ReadVarInt());
+            W.Name = R.ReadShortStr();
+            W.Split = Low32(R.ReadVarInt());
+            W.Attr = Low32(R.ReadVarInt());
+            W.Equipment = Low32(R.ReadVarInt());
+            W.Difficulty = Low32(R.ReadVarInt() + 1);
+            const qsizetype D = qsizetype(ReadCount(R, 2, "workouts.dat"));
+            if (D > 0) {
+                Days.emplace_back(new TCDay[size_t(D)]);
+                TCDay *DayBlock = Days.back().get();
+                W.Days.reserve(D);
+                for (qsizetype J = 0; J < D; ++J) {
+                    TCDay &Day = DayBlock[J];
+                    Day.Workout = &W;
+                    Day.Name = Texts.Read(R);
+                    const qsizetype K = qsizetype(ReadCount(R, 4, "workouts.dat"));
+                    if (K > 0) {
+                        Moves.emplace_back(new TMove[size_t(K)]);
+                        TMove *MoveBlock = Moves.back().get();
+                        Day.Moves.reserve(K);
+                        for (qsizetype L = 0; L < K; ++L) {
+                            TMove &Move = MoveBlock[L];
+                            Move.Day = &Day;
+                            Move.Exercise = FindExercise(Low32(R.ReadVarInt()));
+                            Move.Attr1 = Low32(R.ReadVarInt());
+                            Move.Attr2 = Low32(R.ReadVarInt());
+                            Move.Text = Texts.Read(R);
+                            Day.Moves.append(&Move);
+                        }
+                    }
+                    W.Days.append(&Day);
                 }
-                W->Days.append(Day.get());
-                Days.push_back(std::move(Day));
             }
-            if (!FirstById.contains(W->Id))
-                FirstById.insert(W->Id, W.get());
-            Local.push_back(std::move(W));
         }
     }
 
+    std::vector<std::pair<int, TWorkout *>> Ids;
+    Ids.reserve(size_t(Count));
+    for (qsizetype I = 0; I < Count; ++I)
+        Ids.emplace_back(Local[I].Id, &Local[I]);
+    TRvIdIndex<TWorkout> FirstById;
+    FirstById.Build(Ids);
+
     Workouts.clear();
-    Workouts.reserve(qsizetype(Local.size()));
-    for (auto &W : Local) {
-        Workouts.append(W.get());
-        FWorkoutPool.push_back(std::move(W));
-    }
+    Workouts.reserve(Count);
+    for (qsizetype I = 0; I < Count; ++I)
+        Workouts.append(&Local[I]);
+    FWorkoutPool.push_back(std::move(Local));
     for (auto &D : Days)
         FDayPool.push_back(std::move(D));
     for (auto &M : Moves)
         FMovePool.push_back(std::move(M));
-    FWorkoutIndex = FirstById;
+    FWorkoutIndex = std::move(FirstById);
 }
 
 TMuscle *TDmMain::FindMuscle(int Id) const
 {
-    return FMuscleIndex.value(Id, nullptr);
+    return FMuscleIndex.Find(Id);
 }
 
 TExercise *TDmMain::FindExercise(int Id) const
 {
-    return FExerciseIndex.value(Id, nullptr);
+    return FExerciseIndex.Find(Id);
 }
 
 TWorkout *TDmMain::FindWorkout(int Id) const
 {
-    return FWorkoutIndex.value(Id, nullptr);
+    return FWorkoutIndex.Find(Id);
 }

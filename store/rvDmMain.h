@@ -2,6 +2,7 @@
 // The data module: owns the catalogue, the open text and picture archives,
 // and the favourites with the user data file. One instance per run.
 #include "rvArchive.h"
+#include "rvIdIndex.h"
 #include "rvModel.h"
 
 #include <QBuffer>
@@ -117,20 +118,23 @@ private:
     std::unique_ptr<QBuffer> FPicBuffer;
     QString FDicPath, FTxtPath, FPicPath, FUserDataPath;
 
-    // Every catalogue object ever loaded lives here until the module goes;
-    // the arrays above only refer to them.
-    std::vector<std::unique_ptr<TMuscle>> FMusclePool;
-    std::vector<std::unique_ptr<TExercise>> FExercisePool;
-    std::vector<std::unique_ptr<TWorkout>> FWorkoutPool;
-    std::vector<std::unique_ptr<TCDay>> FDayPool;
-    std::vector<std::unique_ptr<TMove>> FMovePool;
+    // Every catalogue object ever loaded lives here, in blocks allocated
+    // per table (moves per day), until the module goes; the arrays above only
+    // refer to them.
+    std::vector<std::unique_ptr<TMuscle[]>> FMusclePool;
+    std::vector<std::unique_ptr<TExercise[]>> FExercisePool;
+    std::vector<std::unique_ptr<TWorkout[]>> FWorkoutPool;
+    std::vector<std::unique_ptr<TCDay[]>> FDayPool;
+    std::vector<std::unique_ptr<TMove[]>> FMovePool;
     // First-match indexes so look-ups stay cheap while keeping the
     // first-match rule (tree pre-order for muscles, file order otherwise).
-    QHash<int, TMuscle *> FMuscleIndex;
-    QHash<int, TExercise *> FExerciseIndex;
-    QHash<int, TWorkout *> FWorkoutIndex;
-    // Exercise names with A-Z lower-cased, for the name test of the search.
-    QHash<const TExercise *, QString> FSearchNames;
+    TRvIdIndex<TMuscle> FMuscleIndex;
+    TRvIdIndex<TExercise> FExerciseIndex;
+    TRvIdIndex<TWorkout> FWorkoutIndex;
+    // Exercise names with A-Z lower-cased for the name test, built on the
+    // first search over the current Exercises (FSearchNamesFor shares its data).
+    mutable std::vector<QString> FSearchNames;
+    mutable TExArray FSearchNamesFor;
 };
 
 // Lower-cases the letters A-Z only; every other character stays as it is.

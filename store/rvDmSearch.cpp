@@ -85,13 +85,22 @@ void TDmMain::SearchExercises(TMuscle *Muscle, const QString &NameText, quint32 
             MuscleIds.insert(M->Id);
     }
 
-    for (TExercise *E : Exercises) {
+    if (!Words.isEmpty() && FSearchNamesFor.constData() != Exercises.constData()) {
+        // Built once per loaded exercise list (the copy shares its data).
+        FSearchNames.clear();
+        FSearchNames.reserve(size_t(Exercises.size()));
+        for (const TExercise *E : Exercises)
+            FSearchNames.push_back(RvLowerAscii(E->Name));
+        FSearchNamesFor = Exercises;
+    }
+
+    for (qsizetype Index = 0; Index < Exercises.size(); ++Index) {
+        TExercise *E = Exercises[Index];
         if (!InCodeSet(EquipmentSet, E->Equipment) || !InCodeSet(TypeSet, E->ExType)
             || E->Difficulty > MaxDifficulty)
             continue;
         if (!Words.isEmpty()) {
-            const auto It = FSearchNames.constFind(E);
-            const QString Lower = It != FSearchNames.cend() ? *It : RvLowerAscii(E->Name);
+            const QString &Lower = FSearchNames[size_t(Index)];
             bool All = true;
             for (const QString &W : Words)
                 if (!Lower.contains(W)) {

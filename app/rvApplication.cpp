@@ -1,0 +1,115 @@
+// Program start.
+#include "rvApplication.h"
+
+#include "rvErrors.h"
+#include "rvFrmMain.h"
+
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <memory>
+
+TRvApplication::TRvApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) {}
+
+bool TRvApplication::notify(QObject *Receiver, QEvent *Event)
+{
+    bool Result = false;
+    RvGuard([&] { Result = QApplication::notify(Receiver, Event); });
+    return Result;
+}
+
+void RvPrepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Repvane Lite"));
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    // Arial is drawn with its metric twin where the machine has no Arial.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QIcon Icon;
+    Icon.addFile(QStringLiteral(":/ui/appicon48.png"));
+    Icon.addFile(QStringLiteral(":/ui/appicon.png"));
+    QApplication::setWindowIcon(Icon);
+}
+
+QString RvArchiveProblem(const QString &Path)
+{
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly))
+        return F.errorString();
+    try {
+        TZLibReadArchive Archive(&F);
+    } catch (const ERvError &E) {
+        return E.Message();
+    } catch (const std::exception &E) {
+        return QString::fromUtf8(E.what());
+    }
+    return {};
+}
+
+namespace {
+void ReportStartFailure(const QString &Path, const QString &Reason)
+{
+    TMsgDlgRequest R;
+    R.Caption = QCoreApplication::applicationName();
+    R.Type = TMsgDlgType::Error;
+    R.Buttons = mbOK;
+    R.Text = QStringLiteral("Repvane Lite cannot start: the data file \"%1\" cannot be used.").arg(Path);
+    if (!Reason.isEmpty())
+        R.Text += QStringLiteral("\r\n") + Reason;
+    RvMessageDlg(R);
+}
+} // namespace
+
+int RunApplication(const TRvRunHooks &Hooks)
+{
+    RvPrepareApplication();
+    const QString Folder = RvProgramFolder();
+
+    TDmMain Dm;
+    std::unique_ptr<TFrmMain> Frm;
+    try {
+        Frm = std::make_unique<TFrmMain>(&Dm);
+    } catch (const std::exception &E) {
+        // Which archive failed: the first one that does not open cleanly, in
+        // the order the window opens them.
+        QString Reason = dynamic_cast<const ERvError *>(&E) ? static_cast<const ERvError &>(E).Message()
+                                                            : QString::fromUtf8(E.what());
+        QString Path;
+        for (const char *Name : {"txt.dat", "pic.dat"}) {
+            const QString P = Folder + QLatin1String(Name);
+            const QString Problem = RvArchiveProblem(P);
+            if (!Problem.isEmpty()) {
+                Path = P;
+                Reason = Problem;
+                break;
+            }
+        }
+        if (Path.isEmpty()) {
+            // Not an archive problem: the standard message.
+            RvShowException(Reason);
+            return 1;
+        }
+        ReportStartFailure(Path, Reason);
+        return 1;
+    }
+    // The catalogue archive is read later by the loading tick; a missing or
+    // damaged one is reported now, before any window is shown.
+    const QString Dic = Folder + QStringLiteral("dic.dat");
+    const QString Problem = RvArchiveProblem(Dic);
+    if (!Problem.isEmpty()) {
+        Frm.reset();
+        ReportStartFailure(Dic, Problem);
+        return 1;
+    }
+
+    if (Hooks.OnLoaded) {
+        TFrmMain *F = Frm.get();
+        Frm->OnLoaded = [F, Hook = Hooks.OnLoaded] { Hook(*F); };
+    }
+    if (Hooks.OnCreated)
+        Hooks.OnCreated(*Frm);
+    Frm->show();
+    const int Code = QApplication::exec();
+    Frm.reset();   // the window goes before the data module
+    return Code;
+}

@@ -1,0 +1,295 @@
+// The pictures drawn from the figure sources: sizes, leader lines on the
+// body-map rows, lit muscles in the "muscles worked" diagrams, and the
+// messages for broken sources.
+#include "rvArt.h"
+#include "rvErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TRvFigure &Figure()
+{
+    static TRvFigurePtr F = RvLoadFigure(QStringLiteral(RV_DATA_DIR));
+    return *F;
+}
+
+// The pictures of the window, written once for all tests.
+const QString &ArtDir()
+{
+    static QTemporaryDir Dir;
+    static bool Written = false;
+    if (!Written) {
+        RvWriteUiArt(Figure(), Dir.path());
+        Written = true;
+    }
+    static const QString Path = Dir.path();
+    return Path;
+}
+
+QImage Picture(const char *Name, bool Double = false)
+{
+    QImage Img(QDir(ArtDir()).filePath(QLatin1String(Name) + (Double ? "@2x.png" : ".png")));
+    return Img.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool IsLeaderBlue(QRgb C)
+{
+    return qBlue(C) > qRed(C) + 60 && qBlue(C) > qGreen(C) + 30;
+}
+
+TEST(RvArt, WritesEveryPictureAtItsSizeAndTwiceThat)
+{
+    for (const TRvUiPicture &P : RvUiPictures()) {
+        SCOPED_TRACE(P.Name);
+        const QImage One = Picture(P.Name);
+        const QImage Two = Picture(P.Name, true);
+        EXPECT_EQ(One.size(), QSize(P.Width, P.Height));
+        EXPECT_EQ(Two.size(), QSize(2 * P.Width, 2 * P.Height));
+    }
+    EXPECT_EQ(RvUiPictures().size(), 15);
+}
+
+TEST(RvArt, SmallPicturesKeepTheirStatedLooks)
+{
+    const QImage Dot = Picture("dot5");
+    for (QPoint Corner : {QPoint(0, 0), QPoint(4, 0), QPoint(0, 4), QPoint(4, 4)})
+        EXPECT_EQ(Dot.pixel(Corner), qRgb(255, 255, 255));
+    for (QPoint Inner : {QPoint(1, 0), QPoint(2, 2), QPoint(0, 3), QPoint(4, 2)})
+        EXPECT_EQ(Dot.pixel(Inner), qRgb(0, 0, 0));
+
+    // The star sits on the header blue; the arrows and crosses on nothing.
+    EXPECT_EQ(Picture("fav").pixel(0, 0), qRgb(0x23, 0x2F, 0x7B));
+    EXPECT_EQ(Picture("favadd").pixel(0, 16), qRgb(0x23, 0x2F, 0x7B));
+    for (const char *Name : {"back", "back_disabled", "remove", "remove_disabled"})
+        EXPECT_EQ(qAlpha(Picture(Name).pixel(0, 0)), 0) << Name;
+    // Only the plus is green.
+    auto Greens = [](const QImage &I) {
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X)
+                N += qGreen(I.pixel(X, Y)) > qRed(I.pixel(X, Y)) + 60;
+        return N;
+    };
+    EXPECT_EQ(Greens(Picture("fav")), 0);
+    EXPECT_GT(Greens(Picture("favadd")), 10);
+    // The enabled glyphs have colour, the disabled ones are grey.
+    auto Saturated = [](const QImage &I) {
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X) {
+                const QColor C = QColor::fromRgba(I.pixel(X, Y));
+                N += C.alpha() > 200 && C.hsvSaturation() > 100;
+            }
+        return N;
+    };
+    EXPECT_GT(Saturated(Picture("back")), 20);
+    EXPECT_GT(Saturated(Picture("remove")), 20);
+    EXPECT_EQ(Saturated(Picture("back_disabled")), 0);
+    EXPECT_EQ(Saturated(Picture("remove_disabled")), 0);
+}
+
+TEST(RvArt, DifficultyBadgesLightOneBoxPerLevel)
+{
+    // The boxes lie along row 14; a lit box is amber, an unlit one dark.
+    for (int Level = 1; Level <= 4; ++Level) {
+        const QImage Img = Picture(QStringLiteral("exdif%1").arg(Level).toLatin1().constData());
+        int Lit = 0, Run = 0;
+        for (int X = 0; X < Img.width(); ++X) {
+            const QRgb C = Img.pixel(X, 14);
+            const bool Amber = qRed(C) > 200 && qGreen(C) > 120 && qBlue(C) < 120;
+            Run = Amber ? Run + 1 : 0;
+            Lit += Run == 3;   // count each box once
+        }
+        EXPECT_EQ(Lit, Level) << "exdif" << Level;
+    }
+}
+
+TEST(RvArt, LeaderLinesEndOnTheRowsAtTheInnerEdge)
+{
+    struct TCase { const char *Name; bool Back; int Rows; };
+    for (const TCase &C : {TCase{"bodyfront", false, RvBodyMapFrontRows},
+                           TCase{"bodyback", true, RvBodyMapBackRows}}) {
+        for (int Scale : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(C.Name).arg(Scale).toStdString());
+            const QImage Img = Picture(C.Name, Scale == 2);
+            const int EdgeX = C.Back ? 0 : Img.width() - 1;
+            for (int R = 0; R < C.Rows; ++R)
+                for (int Y = Scale * RvBodyMapRowY(R); Y < Scale * (RvBodyMapRowY(R) + 1); ++Y)
+                    EXPECT_TRUE(IsLeaderBlue(Img.pixel(EdgeX, Y))) << "row " << R;
+            // Nothing else along the edge, also not in the front's empty last row.
+            for (int Y = 0; Y < Img.height(); ++Y) {
+                if (!IsLeaderBlue(Img.pixel(EdgeX, Y)))
+                    continue;
+                const int Row = (Y / Scale - 1) / 36;
+                EXPECT_LT(Row, C.Rows) << "y " << Y;
+                EXPECT_LE(qAbs(Y / Scale - RvBodyMapRowY(Row)), 1) << "y " << Y;
+            }
+            // The other edge is plain white.
+            for (int Y = 0; Y < Img.height(); ++Y)
+                ASSERT_EQ(Img.pixel(C.Back ? Img.width() - 1 : 0, Y), qRgb(255, 255, 255)) << "y " << Y;
+        }
+    }
+}
+
+TEST(RvArt, WorkedPictureLightsTheGivenMuscles)
+{
+    struct TView { bool Back; int Rows; const int *Ids; };
+    for (const TView &V : {TView{false, RvBodyMapFrontRows, RvFrontMuscleIds},
+                           TView{true, RvBodyMapBackRows, RvBackMuscleIds}}) {
+        for (int R = 0; R < V.Rows; ++R) {
+            const int Id = V.Ids[R];
+            SCOPED_TRACE(QStringLiteral("%1 muscle %2").arg(V.Back ? "back" : "front").arg(Id).toStdString());
+            QPointF From;
+            ASSERT_TRUE(RvLeaderStart(Figure(), V.Back, R, From));
+            const QPointF Mapped = RvWorkedTransform().map(From);
+            const QPoint At(qFloor(Mapped.x()), qFloor(Mapped.y()));
+            // Lit by each list, and not lit by other muscles.
+            const QImage Strong = RvRenderWorked(Figure(), V.Back, {1000, Id}, {});
+            const QImage Light = RvRenderWorked(Figure(), V.Back, {}, {Id});
+            const QImage Both = RvRenderWorked(Figure(), V.Back, {Id}, {Id});
+            const QImage Other = RvRenderWorked(Figure(), V.Back, {V.Ids[(R + 1) % V.Rows]}, {});
+            EXPECT_EQ(Strong.size(), QSize(200, 200));
+            EXPECT_EQ(Strong.pixel(At) & 0xFFFFFF, RvWorkedPrimaryRgb);
+            EXPECT_EQ(Light.pixel(At) & 0xFFFFFF, RvWorkedSecondaryRgb);
+            EXPECT_EQ(Both.pixel(At) & 0xFFFFFF, RvWorkedPrimaryRgb);
+            EXPECT_EQ(Other.pixel(At) & 0xFFFFFF, RvWorkedNeutralRgb);
+        }
+    }
+    // Nothing lit: no strong or light colour anywhere, white around the figure.
+    const QImage Plain = RvRenderWorked(Figure(), false, {}, {});
+    EXPECT_EQ(Plain.pixel(2, 100), qRgb(255, 255, 255));
+    for (int Y = 0; Y < 200; ++Y)
+        for (int X = 0; X < 200; ++X)
+            ASSERT_LT(qRed(Plain.pixel(X, Y)) - qBlue(Plain.pixel(X, Y)), 30) << X << "," << Y;
+}
+
+// ---- Broken sources
+
+QJsonObject RealSource()
+{
+    QFile F(QStringLiteral(RV_DATA_DIR "/art/figure.json"));
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(F.readAll()).object();
+}
+
+// Runs Edit on one element list of a view: Root[View][List][Index].
+void EditElement(QJsonObject &Root, const char *View, const char *List, int Index,
+                 const std::function<void(QJsonObject &)> &Edit)
+{
+    QJsonObject V = Root.value(QLatin1String(View)).toObject();
+    QJsonArray A = V.value(QLatin1String(List)).toArray();
+    QJsonObject E = A.at(Index).toObject();
+    Edit(E);
+    A[Index] = E;
+    V[QLatin1String(List)] = A;
+    Root[QLatin1String(View)] = V;
+}
+
+TEST(RvArt, BrokenSourcesNameTheFileAndTheItem)
+{
+    struct TCase {
+        const char *Why;
+        std::function<QByteArray()> Source;   // null: no file at all
+        QStringList Expected;                  // parts of the message
+    };
+    auto Edited = [](std::function<void(QJsonObject &)> Edit) {
+        return [Edit]() {
+            QJsonObject Root = RealSource();
+            Edit(Root);
+            return QJsonDocument(Root).toJson();
+        };
+    };
+    const QList<TCase> Cases = {
+        {"no file", nullptr, {"art/figure.json", "cannot read"}},
+        {"not json", [] { return QByteArray("{\"format\": 1, \"front\": "); }, {"art/figure.json"}},
+        {"bad path", Edited([](QJsonObject &R) {
+             EditElement(R, "front", "regions", 0, [](QJsonObject &E) { E["d"] = "M 120 70 L 130"; });
+         }), {"art/figure.json: front regions #1 (deltoid)", "bad path data"}},
+        {"unknown command", Edited([](QJsonObject &R) {
+             EditElement(R, "back", "lines", 0, [](QJsonObject &E) { E["d"] = "M 100 140 X 100 200"; });
+         }), {"back lines #1 (spine)", "unknown command 'X'"}},
+        {"muscle outside the body map", Edited([](QJsonObject &R) {
+             EditElement(R, "back", "regions", 0, [](QJsonObject &E) { E["muscle"] = 999; });
+         }), {"back regions #1 (rear deltoid)", "muscle"}},
+        {"half shape off the axis", Edited([](QJsonObject &R) {
+             EditElement(R, "front", "body", 0, [](QJsonObject &E) {
+                 E["d"] = E["d"].toString().replace("M 100 5", "M 104 5");
+             });
+         }), {"front body #1 (head)", "axis"}},
+        {"leader outside its muscle", Edited([](QJsonObject &R) {
+             EditElement(R, "front", "leaders", 2, [](QJsonObject &E) { E["from"] = QJsonArray{20, 20}; });
+         }), {"front leaders #3", "no region of muscle 17"}},
+        {"leader with another row's muscle", Edited([](QJsonObject &R) {
+             EditElement(R, "back", "leaders", 0, [](QJsonObject &E) { E["muscle"] = 32; });
+         }), {"back leaders #1", "muscle of row 0 is 12"}},
+        {"missing row", Edited([](QJsonObject &R) {
+             QJsonObject V = R["back"].toObject();
+             QJsonArray L = V["leaders"].toArray();
+             L.removeLast();
+             V["leaders"] = L;
+             R["back"] = V;
+         }), {"art/figure.json: back: no leader line for row 10"}},
+        {"misspelt field", Edited([](QJsonObject &R) {
+             EditElement(R, "front", "shapes", 0, [](QJsonObject &E) { E["symetry"] = "pair"; });
+         }), {"front shapes #1 (kneecap)", "unknown field \"symetry\""}},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Why);
+        QTemporaryDir Dir;
+        if (C.Source) {
+            ASSERT_TRUE(QDir(Dir.path()).mkpath("art"));
+            QFile F(Dir.filePath("art/figure.json"));
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write(C.Source());
+        }
+        try {
+            RvLoadFigure(Dir.path());
+            ADD_FAILURE() << "no error";
+        } catch (const ERvError &E) {
+            for (const QString &Part : C.Expected)
+                EXPECT_TRUE(E.Message().contains(Part)) << E.Message().toStdString();
+        }
+    }
+}
+
+TEST(RvArt, RelativeAndShorthandPathCommandsDrawTheSameShapes)
+{
+    // The same strokes written with absolute commands and with the relative
+    // and shorthand ones render the same picture.
+    const char *Absolute =
+        "M 60 60 C 70 50 80 50 90 60 C 100 70 110 70 120 60 "
+        "M 60 80 Q 70 70 80 80 Q 90 90 100 80 "
+        "M 60 100 L 90 100 L 90 120 L 60 120 Z M 100 100 L 110 130";
+    const char *Relative =
+        "M 60 60 c 10 -10 20 -10 30 0 s 20 10 30 0 "
+        "m -60 20 q 10 -10 20 0 t 20 0 "
+        "M 60 100 h 30 v 20 H 60 z m 40 0 l 10 30";
+    auto Render = [](const char *D) {
+        QJsonObject Root = RealSource();
+        EditElement(Root, "front", "lines", 1, [D](QJsonObject &E) {
+            E["d"] = QString::fromLatin1(D);
+            E.remove("symmetry");
+        });
+        QTemporaryDir Dir;
+        QDir(Dir.path()).mkpath("art");
+        QFile F(Dir.filePath("art/figure.json"));
+        F.open(QIODevice::WriteOnly);
+        F.write(QJsonDocument(Root).toJson());
+        F.close();
+        return RvRenderWorked(*RvLoadFigure(Dir.path()), false, {}, {});
+    };
+    const QImage A = Render(Absolute);
+    EXPECT_EQ(A, Render(Relative));
+    EXPECT_NE(A, RvRenderWorked(Figure(), false, {}, {}));
+}
+
+} // namespace

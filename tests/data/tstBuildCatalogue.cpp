@@ -1,0 +1,332 @@
+// The catalogue build on small source folders: what a sound folder turns
+// into, and how each kind of broken source is reported.
+#include "rvArt.h"
+#include "rvBuild.h"
+#include "rvDmMain.h"
+#include "rvErrors.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const char *const MusclesJson = R"({"muscles": [
+  {"id": 1, "parent": 0, "name": "Alpha", "alt": "A", "own_description": false, "description": "Top muscle."},
+  {"id": 2, "parent": 1, "name": "Beta", "alt": "", "own_description": true, "description": "Child of alpha."},
+  {"id": 3, "parent": 2, "name": "Gamma", "alt": "", "own_description": true, "description": "Grandchild.", "attr": 7},
+  {"id": 4, "parent": 0, "name": "Delta", "alt": "", "own_description": true, "description": "Second top."}
+]}
+)";
+
+const char *const Exercise1Json = R"({
+  "id": 1,
+  "name": "Ache Row",
+  "equipment": "pulleys",
+  "type": "compound",
+  "difficulty": 3,
+  "targets": [{"muscle": 4}, {"muscle": 2, "primary": true}],
+  "others": [{"muscle": 1, "role": "stabiliser"}],
+  "instructions": ["Step one.", "Step <b>two</b>."],
+  "tips": ["A \u201ctypographic\u201d tip, ça va."]
+}
+)";
+
+const char *const Exercise2Json = R"({
+  "id": 2, "name": "Bee Press", "equipment": "none", "type": "isolation", "difficulty": 1,
+  "targets": [{"muscle": 3, "primary": true}],
+  "instructions": ["Only step."]
+}
+)";
+
+const char *const WorkoutJson = R"({
+  "id": 1, "name": "Two Days", "split": 2, "equipment": "fw, pulleys", "difficulty": 1,
+  "days": [
+    {"name": "A", "moves": [{"exercise": 1, "text": "3 x 8"}]},
+    {"name": "B", "moves": [{"exercise": 2, "text": ""}, {"exercise": 1, "text": "2 x 12"}]}
+  ]
+}
+)";
+
+const char *const GlossaryHtml = "<html><body><dl><dt><b>Set</b></dt><dd>A group of repetitions.</dd></dl></body></html>\n";
+
+// A source folder: the sound files above, changed by a test, written to a
+// temporary folder together with the figure of the shipped sources.
+class TSourceFolder {
+public:
+    TSourceFolder()
+    {
+        FFiles[QStringLiteral("muscles.json")] = MusclesJson;
+        FFiles[QStringLiteral("exercises/1-ache-row.json")] = Exercise1Json;
+        FFiles[QStringLiteral("exercises/2-bee-press.json")] = Exercise2Json;
+        FFiles[QStringLiteral("workouts/1-two-days.json")] = WorkoutJson;
+        FFiles[QStringLiteral("glossary.html")] = GlossaryHtml;
+    }
+
+    // Replaces the first From in the file by To; From empty: the whole file
+    // becomes To (a new file when it did not exist); To null: removes the file.
+    bool Change(const QString &File, const QByteArray &From, const char *To)
+    {
+        if (!To) {
+            return FFiles.remove(File) == 1;
+        }
+        if (From.isEmpty()) {
+            FFiles[File] = To;
+            return true;
+        }
+        QByteArray &Text = FFiles[File];
+        const qsizetype At = Text.indexOf(From);
+        if (At < 0)
+            return false;
+        Text.replace(At, From.size(), To);
+        return true;
+    }
+
+    QString Write()
+    {
+        const QString Root = FDir.path();
+        for (auto It = FFiles.cbegin(); It != FFiles.cend(); ++It) {
+            const QString Path = Root + QLatin1Char('/') + It.key();
+            QDir().mkpath(QFileInfo(Path).path());
+            QFile F(Path);
+            EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write(It.value());
+        }
+        // The figure the pictures are drawn from.
+        QDirIterator ArtFiles(QStringLiteral(RV_TEST_ART_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (ArtFiles.hasNext()) {
+            const QString From = ArtFiles.next();
+            const QString To = Root + QStringLiteral("/art/") +
+                               QDir(QStringLiteral(RV_TEST_ART_DIR)).relativeFilePath(From);
+            QDir().mkpath(QFileInfo(To).path());
+            QFile::copy(From, To);
+        }
+        return Root;
+    }
+
+private:
+    QMap<QString, QByteArray> FFiles;
+    QTemporaryDir FDir;
+};
+
+// The build's error message, or nothing when it succeeded.
+std::optional<QString> BuildError(const QString &Source, const QString &Out)
+{
+    try {
+        RvBuildCatalogue(Source, Out);
+    } catch (const ERvError &E) {
+        return E.Message();
+    }
+    return std::nullopt;
+}
+
+QByteArray FileBytes(const QString &Path)
+{
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
+{
+    TSourceFolder Src;
+    const QString SourceDir = Src.Write();
+    QTemporaryDir Out;
+    const auto Err = BuildError(SourceDir, Out.path() + QStringLiteral("/bin"));
+    ASSERT_FALSE(Err) << Err->toStdString();
+
+    const QString Bin = Out.path() + QStringLiteral("/bin/");
+    TDmMain Dm;
+    Dm.OpenDataFiles(Bin + QStringLiteral("dic.dat"), Bin + QStringLiteral("txt.dat"),
+                     Bin + QStringLiteral("pic.dat"), Out.path() + QStringLiteral("/db.dat"));
+    Dm.LoadMuscles();
+    Dm.LoadExercises();
+    Dm.LoadWorkouts();
+
+    // Muscle tree with every field.
+    ASSERT_EQ(Dm.Muscles.size(), 2);
+    TMuscle *Gamma = Dm.FindMuscle(3);
+    ASSERT_TRUE(Gamma);
+    ASSERT_TRUE(Gamma->Parent);
+    EXPECT_EQ(Gamma->Parent->Id, 2);
+    EXPECT_EQ(Gamma->Parent->Parent, Dm.FindMuscle(1));
+    EXPECT_EQ(Gamma->Attr, 7);
+    EXPECT_EQ(Dm.FindMuscle(1)->AltName, QStringLiteral("A"));
+    EXPECT_FALSE(Dm.FindMuscle(1)->OwnDescription);
+    EXPECT_TRUE(Dm.FindMuscle(4)->OwnDescription);
+    EXPECT_EQ(Dm.FindMuscle(4)->Description, QStringLiteral("Second top."));
+
+    // Exercises with codes and links; the primary target comes first.
+    ASSERT_EQ(Dm.Exercises.size(), 2);
+    const TExercise *Row = Dm.FindExercise(1);
+    ASSERT_TRUE(Row);
+    EXPECT_EQ(Row->Name, QStringLiteral("Ache Row"));
+    EXPECT_EQ(Row->Equipment, 6);
+    EXPECT_EQ(Row->ExType, 1);
+    EXPECT_EQ(Row->Difficulty, 3);
+    ASSERT_EQ(Row->MuscleLinks.size(), 3);
+    EXPECT_EQ(Row->MuscleLinks[0]->Muscle, Dm.FindMuscle(2));
+    EXPECT_EQ(Row->MuscleLinks[0]->Role, 0);
+    EXPECT_EQ(Row->MuscleLinks[0]->Flags, 1);
+    EXPECT_EQ(Row->MuscleLinks[1]->Muscle, Dm.FindMuscle(4));
+    EXPECT_EQ(Row->MuscleLinks[1]->Flags, 0);
+    EXPECT_EQ(Row->MuscleLinks[2]->Muscle, Dm.FindMuscle(1));
+    EXPECT_EQ(Row->MuscleLinks[2]->Role, 2);
+    const TExercise *Press = Dm.FindExercise(2);
+    ASSERT_TRUE(Press);
+    EXPECT_EQ(Press->Equipment, 1);
+    EXPECT_EQ(Press->ExType, 0);
+
+    // Workout: difficulty 1 travels as 0 and comes back as 1; moves resolve.
+    ASSERT_EQ(Dm.Workouts.size(), 1);
+    const TWorkout *Wk = Dm.Workouts[0];
+    EXPECT_EQ(Wk->Split, 2);
+    EXPECT_EQ(Wk->Equipment, 2);
+    EXPECT_EQ(Wk->Difficulty, 1);
+    ASSERT_EQ(Wk->Days.size(), 2);
+    EXPECT_EQ(Wk->Days[1]->Name, QStringLiteral("B"));
+    ASSERT_EQ(Wk->Days[1]->Moves.size(), 2);
+    EXPECT_EQ(Wk->Days[1]->Moves[0]->Exercise, Press);
+    EXPECT_EQ(Wk->Days[1]->Moves[1]->Exercise, Row);
+    EXPECT_EQ(Wk->Days[1]->Moves[1]->Text, QStringLiteral("2 x 12"));
+
+    // Texts: one item per line, UTF-8 kept; no tips entry when there are none.
+    EXPECT_EQ(Dm.GetInstructions(1), QStringLiteral("Step one.\nStep <b>two</b>."));
+    EXPECT_EQ(Dm.GetTips(1), QString::fromUtf8("A \u201ctypographic\u201d tip, \u00e7a va."));
+    EXPECT_EQ(Dm.GetInstructions(2), QStringLiteral("Only step."));
+    EXPECT_EQ(Dm.GetTips(2), QString());
+    EXPECT_EQ(Dm.ReadBytes(QStringLiteral("glossary.html")), QByteArray(GlossaryHtml));
+
+    // Pictures: primary = the link's muscle with its ancestors and
+    // descendants, secondary the same for the other targets.
+    const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
+    const QList<int> Primary{1, 2, 3}, Secondary{4};
+    const auto Front = Dm.GetPicture1(1), Back = Dm.GetPicture2(1);
+    ASSERT_TRUE(Front && Back);
+    EXPECT_EQ(Front->size(), QSize(200, 200));
+    EXPECT_EQ(Front->convertToFormat(QImage::Format_ARGB32),
+              RvRenderWorked(*Figure, false, Primary, Secondary).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(Back->convertToFormat(QImage::Format_ARGB32),
+              RvRenderWorked(*Figure, true, Primary, Secondary).convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(BuildCatalogue, SameSourcesGiveSameBytes)
+{
+    TSourceFolder Src;
+    const QString SourceDir = Src.Write();
+    QTemporaryDir Out1, Out2;
+    ASSERT_FALSE(BuildError(SourceDir, Out1.path()));
+    ASSERT_FALSE(BuildError(SourceDir, Out2.path()));
+    for (const char *Name : {"dic.dat", "txt.dat", "pic.dat"}) {
+        const QByteArray A = FileBytes(Out1.filePath(QLatin1String(Name)));
+        EXPECT_FALSE(A.isEmpty()) << Name;
+        EXPECT_EQ(A, FileBytes(Out2.filePath(QLatin1String(Name)))) << Name;
+    }
+}
+
+TEST(BuildCatalogue, WorkoutsAndGlossaryAreOptional)
+{
+    TSourceFolder Src;
+    ASSERT_TRUE(Src.Change(QStringLiteral("workouts/1-two-days.json"), {}, nullptr));
+    ASSERT_TRUE(Src.Change(QStringLiteral("glossary.html"), {}, nullptr));
+    const QString SourceDir = Src.Write();
+    QTemporaryDir Out;
+    const auto Err = BuildError(SourceDir, Out.path());
+    EXPECT_FALSE(Err) << Err->toStdString();
+}
+
+// One broken source folder: a change to the sound files and the pieces the
+// message must hold (the file, the item, the fault).
+struct TBrokenCase {
+    const char *Name;
+    const char *File;
+    const char *From;   // "" = replace the whole file; To null = remove it
+    const char *To;
+    std::vector<const char *> Expect;
+};
+
+void PrintTo(const TBrokenCase &Case, std::ostream *Os) { *Os << Case.Name; }
+
+const char *const Ex1 = "exercises/1-ache-row.json";
+const char *const Ex2 = "exercises/2-bee-press.json";
+const char *const Wk1 = "workouts/1-two-days.json";
+const char *const Ms = "muscles.json";
+
+const QString LongUtf8 = QString(130, QChar(0x00E9));   // 130 letters, 260 bytes
+
+const std::vector<TBrokenCase> BrokenCases = {
+    {"MalformedJson", Ex1, "\"type\": \"compound\",", "\"type\": \"compound\"",
+     {"exercises/1-ache-row.json", "malformed JSON", "line 6"}},
+    {"NotAnObject", Ex2, "", "[1, 2]", {Ex2, "one JSON object"}},
+    {"MissingField", Ex1, "\"type\": \"compound\",", "", {Ex1, "exercise 1", "missing field \"type\""}},
+    {"MissingId", Ex2, "\"id\": 2,", "", {Ex2, "exercise (no id)", "missing field \"id\""}},
+    {"WrongValueType", Ex1, "\"difficulty\": 3", "\"difficulty\": \"3\"", {Ex1, "exercise 1", "\"difficulty\"", "whole number"}},
+    {"UnknownField", Ex2, "\"instructions\"", "\"instruction\"", {Ex2, "exercise 2", "unknown field \"instruction\""}},
+    {"DuplicateExerciseId", "exercises/3-copy.json", "", Exercise2Json, {"exercises/3-copy.json", "exercise 2", "duplicate id", Ex2}},
+    {"DuplicateExerciseName", Ex2, "Bee Press", "ACHE ROW", {Ex2, "exercise 2", "duplicate name"}},
+    {"DuplicateMuscleId", Ms, "\"id\": 4,", "\"id\": 2,", {Ms, "muscle 2", "duplicate id"}},
+    {"DuplicateWorkoutId", "workouts/2-again.json", "", WorkoutJson, {"workouts/2-again.json", "workout 1", "duplicate id"}},
+    {"IdAboveRange", Ex1, "\"id\": 1,", "\"id\": 65536,", {Ex1, "exercise 65536", "outside 1..65535"}},
+    {"IdZero", Ms, "\"id\": 4,", "\"id\": 0,", {Ms, "muscle 0", "outside 1..65535"}},
+    {"TargetNamesNoMuscle", Ex1, "{\"muscle\": 4}", "{\"muscle\": 99}", {Ex1, "exercise 1, target 1", "muscle 99 does not exist"}},
+    {"OtherNamesNoMuscle", Ex1, "{\"muscle\": 1, \"role\"", "{\"muscle\": 98, \"role\"", {Ex1, "exercise 1, other 1", "muscle 98 does not exist"}},
+    {"MuscleLinkedTwice", Ex1, "{\"muscle\": 1, \"role\"", "{\"muscle\": 4, \"role\"", {Ex1, "exercise 1, other 1", "muscle 4 is linked twice"}},
+    {"MoveNamesNoExercise", Wk1, "{\"exercise\": 2,", "{\"exercise\": 42,", {Wk1, "workout 1, day 2, move 1", "exercise 42 does not exist"}},
+    {"ParentMissing", Ms, "\"id\": 3, \"parent\": 2", "\"id\": 3, \"parent\": 77", {Ms, "muscle 3", "parent 77 does not exist"}},
+    {"ParentCycle", Ms, "\"id\": 1, \"parent\": 0", "\"id\": 1, \"parent\": 3", {Ms, "muscle 1", "cycle", "1 -> 3 -> 2 -> 1"}},
+    {"OwnParent", Ms, "\"id\": 4, \"parent\": 0", "\"id\": 4, \"parent\": 4", {Ms, "muscle 4", "cycle"}},
+    {"UnknownEquipment", Ex1, "\"pulleys\"", "\"cables\"", {Ex1, "exercise 1", "unknown equipment \"cables\""}},
+    {"UnknownType", Ex2, "\"isolation\"", "\"single\"", {Ex2, "exercise 2", "unknown type \"single\""}},
+    {"UnknownRole", Ex1, "\"stabiliser\"", "\"stabilizer\"", {Ex1, "exercise 1, other 1", "unknown role \"stabilizer\""}},
+    {"PrimaryOnOther", Ex1, "\"role\": \"stabiliser\"", "\"role\": \"stabiliser\", \"primary\": true", {Ex1, "exercise 1, other 1", "unknown field \"primary\""}},
+    {"ExerciseDifficultyAbove", Ex1, "\"difficulty\": 3", "\"difficulty\": 5", {Ex1, "exercise 1", "\"difficulty\" is 5, outside 1..4"}},
+    {"WorkoutDifficultyZero", Wk1, "\"difficulty\": 1", "\"difficulty\": 0", {Wk1, "workout 1", "\"difficulty\" is 0, outside 1..4"}},
+    {"SplitAbove", Wk1, "\"split\": 2", "\"split\": 5", {Wk1, "workout 1", "\"split\" is 5, outside 1..4"}},
+    {"UnknownWorkoutEquipment", Wk1, "\"fw, pulleys\"", "\"machines\"", {Wk1, "workout 1", "unknown equipment \"machines\""}},
+    {"DaysDifferFromSplit", Wk1, "\"split\": 2", "\"split\": 3", {Wk1, "workout 1", "has 2 days but split 3"}},
+    {"DayWithoutMoves", Wk1, "[{\"exercise\": 1, \"text\": \"3 x 8\"}]", "[]", {Wk1, "workout 1, day 1", "has no moves"}},
+    {"NameTooLong", Ex2, "Bee Press", nullptr, {Ex2, "exercise 2", "\"name\" is 260 bytes"}},   // To set below
+    {"DescriptionTooLong", Ms, "Second top.", nullptr, {Ms, "muscle 4", "\"description\" is 260 bytes"}},
+    {"MoveTextTooLong", Wk1, "3 x 8", nullptr, {Wk1, "workout 1, day 1, move 1", "\"text\" is 260 bytes"}},
+    {"NoInstructions", Ex2, "[\"Only step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
+    {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},
+    {"EmptyInstructionLine", Ex1, "\"Step one.\"", "\"  \"", {Ex1, "exercise 1, instructions line 1", "is empty"}},
+    {"LineBreakInTip", Ex1, "tip, ", "tip,\\n", {Ex1, "exercise 1, tips line 1", "line break"}},
+    {"NoTargets", Ex2, "[{\"muscle\": 3, \"primary\": true}]", "[]", {Ex2, "exercise 2", "has no targets"}},
+    {"NoMuscleTree", Ms, "", nullptr, {"muscles.json", "missing"}},
+};
+
+class BrokenSources : public ::testing::TestWithParam<TBrokenCase> {};
+
+TEST_P(BrokenSources, StopTheBuildNamingFileAndItem)
+{
+    const TBrokenCase &Case = GetParam();
+    TSourceFolder Src;
+    const QString Name = QString::fromUtf8(Case.Name);
+    QByteArray To = Case.To ? QByteArray(Case.To) : QByteArray();
+    const bool Lengthen = Name.endsWith(QStringLiteral("TooLong"));
+    if (Lengthen)
+        To = LongUtf8.toUtf8();
+    const bool Remove = !Case.To && !Lengthen;
+    ASSERT_TRUE(Src.Change(QString::fromUtf8(Case.File), Case.From, Remove ? nullptr : To.constData()))
+        << "the case's change does not apply";
+    const QString SourceDir = Src.Write();
+    QTemporaryDir Out;
+
+    const auto Err = BuildError(SourceDir, Out.path());
+    ASSERT_TRUE(Err) << "the build accepted the broken sources";
+    for (const char *Piece : Case.Expect)
+        EXPECT_TRUE(Err->contains(QString::fromUtf8(Piece))) << "\"" << Piece << "\" not in: " << Err->toStdString();
+    EXPECT_TRUE(QDir(Out.path()).entryList(QDir::Files).isEmpty()) << "archives written despite the error";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenSources, ::testing::ValuesIn(BrokenCases),
+                         [](const ::testing::TestParamInfo<TBrokenCase> &Info) { return std::string(Info.param.Name); });
+
+}   // namespace

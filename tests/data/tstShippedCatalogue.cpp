@@ -1,0 +1,193 @@
+// The archives the build leaves beside the program: they load, every
+// reference resolves, and the catalogue holds what the pages promise.
+#include "rvDmMain.h"
+#include "rvErrors.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString BinDir = QStringLiteral(RV_TEST_BIN_DIR "/");
+
+// The muscles the body map shows, front column then back column.
+const QList<int> BodyMapIds = {30, 15, 17, 34, 9, 3, 2, 20, 36, 28,
+                               12, 32, 31, 8, 11, 13, 24, 21, 22, 19, 26};
+
+class ShippedCatalogue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        FUserDir = std::make_unique<QTemporaryDir>();
+        FDm = std::make_unique<TDmMain>();
+        try {
+            FDm->OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
+                               BinDir + QStringLiteral("pic.dat"),
+                               FUserDir->filePath(QStringLiteral("db.dat")));
+            FDm->LoadMuscles();
+            FDm->LoadExercises();
+            FDm->LoadWorkouts();
+        } catch (const ERvError &E) {
+            FLoadError = E.Message();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        FDm.reset();
+        FUserDir.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(FLoadError.isEmpty()) << FLoadError.toStdString(); }
+
+    // Exercises with a primary target link on the muscle or below it.
+    static int PrimaryCount(TMuscle *Muscle)
+    {
+        QList<TMuscle *> Subtree;
+        Muscle->CollectSubtree(Subtree);
+        const QSet<TMuscle *> Set(Subtree.begin(), Subtree.end());
+        int Count = 0;
+        for (const TExercise *E : FDm->Exercises)
+            for (const TExMs *L : E->MuscleLinks)
+                if (L->Role == 0 && (L->Flags & 1) && Set.contains(L->Muscle)) {
+                    ++Count;
+                    break;
+                }
+        return Count;
+    }
+
+    static inline std::unique_ptr<TDmMain> FDm;
+    static inline std::unique_ptr<QTemporaryDir> FUserDir;
+    static inline QString FLoadError;
+};
+
+QStringList Lines(const QString &Text)
+{
+    return Text.isEmpty() ? QStringList() : Text.split(QLatin1Char('\n'));
+}
+
+TEST_F(ShippedCatalogue, EveryBodyMapMuscleExists)
+{
+    for (int Id : BodyMapIds)
+        EXPECT_TRUE(FDm->FindMuscle(Id)) << "body-map muscle " << Id;
+}
+
+TEST_F(ShippedCatalogue, EveryReferenceResolves)
+{
+    ASSERT_FALSE(FDm->Exercises.isEmpty());
+    for (const TExercise *E : FDm->Exercises)
+        for (const TExMs *L : E->MuscleLinks)
+            EXPECT_TRUE(L->Muscle) << "exercise " << E->Id << " links a missing muscle";
+    for (const TWorkout *W : FDm->Workouts) {
+        EXPECT_EQ(W->Days.size(), W->Split) << "workout " << W->Id;
+        for (const TCDay *D : W->Days) {
+            EXPECT_FALSE(D->Moves.isEmpty()) << "workout " << W->Id << " day " << D->Name.toStdString();
+            for (const TMove *M : D->Moves)
+                EXPECT_TRUE(M->Exercise) << "workout " << W->Id << " day " << D->Name.toStdString();
+        }
+    }
+}
+
+TEST_F(ShippedCatalogue, EveryExerciseIsComplete)
+{
+    // Markup the lines may carry; anything else with < or & is a slip.
+    static const QRegularExpression Markup(QStringLiteral("</?[bi]>"));
+    QSet<QString> Names;
+    for (const TExercise *E : FDm->Exercises) {
+        const std::string Who = "exercise " + std::to_string(E->Id) + " " + E->Name.toStdString();
+        EXPECT_TRUE(QList<int>({1, 2, 4, 6}).contains(E->Equipment)) << Who;
+        EXPECT_TRUE(E->ExType == 0 || E->ExType == 1) << Who;
+        EXPECT_TRUE(E->Difficulty >= 1 && E->Difficulty <= 4) << Who;
+        EXPECT_FALSE(Names.contains(E->Name.toCaseFolded())) << Who << ": name used twice";
+        Names.insert(E->Name.toCaseFolded());
+        ASSERT_FALSE(E->MuscleLinks.isEmpty()) << Who;
+        EXPECT_TRUE(E->MuscleLinks[0]->Role == 0 && (E->MuscleLinks[0]->Flags & 1))
+            << Who << ": no primary target";
+
+        const QStringList Instructions = Lines(FDm->GetInstructions(E->Id));
+        const QStringList Tips = Lines(FDm->GetTips(E->Id));
+        EXPECT_TRUE(Instructions.size() >= 4 && Instructions.size() <= 8)
+            << Who << ": " << Instructions.size() << " instruction lines";
+        EXPECT_TRUE(Tips.size() >= 1 && Tips.size() <= 4) << Who << ": " << Tips.size() << " tips";
+        for (const QString &Line : Instructions + Tips) {
+            EXPECT_FALSE(Line.trimmed().isEmpty()) << Who;
+            EXPECT_FALSE(QString(Line).remove(Markup).contains(QRegularExpression(QStringLiteral("[<>&]"))))
+                << Who << ": stray markup in \"" << Line.toStdString() << "\"";
+        }
+
+        const auto Front = FDm->GetPicture1(E->Id);
+        const auto Back = FDm->GetPicture2(E->Id);
+        ASSERT_TRUE(Front && Back) << Who << ": picture missing";
+        EXPECT_EQ(Front->size(), QSize(200, 200)) << Who;
+        EXPECT_EQ(Back->size(), QSize(200, 200)) << Who;
+    }
+}
+
+TEST_F(ShippedCatalogue, EveryBodyMapMuscleHasFivePrimaryExercises)
+{
+    for (int Id : BodyMapIds) {
+        TMuscle *M = FDm->FindMuscle(Id);
+        ASSERT_TRUE(M) << Id;
+        EXPECT_GE(PrimaryCount(M), 5) << "muscle " << Id << " " << M->Name.toStdString();
+    }
+}
+
+TEST_F(ShippedCatalogue, ExercisesCoverEveryKindAndLevel)
+{
+    EXPECT_GE(FDm->Exercises.size(), 150);
+    QMap<int, int> ByEquipment, ByType, ByLevel;
+    for (const TExercise *E : FDm->Exercises) {
+        ++ByEquipment[E->Equipment];
+        ++ByType[E->ExType];
+        ++ByLevel[E->Difficulty];
+    }
+    for (int Code : {1, 2, 4, 6})
+        EXPECT_GE(ByEquipment.value(Code), 20) << "equipment " << Code;
+    for (int Code : {0, 1})
+        EXPECT_GE(ByType.value(Code), 40) << "type " << Code;
+    for (int Level : {1, 2, 3, 4})
+        EXPECT_GE(ByLevel.value(Level), 10) << "difficulty " << Level;
+}
+
+TEST_F(ShippedCatalogue, WorkoutsCoverEverySplitLevelAndEquipment)
+{
+    EXPECT_GE(FDm->Workouts.size(), 40);
+    QSet<int> Splits, Levels, Equipment, Ids;
+    for (const TWorkout *W : FDm->Workouts) {
+        EXPECT_FALSE(Ids.contains(W->Id)) << "workout " << W->Id;
+        Ids.insert(W->Id);
+        Splits.insert(W->Split);
+        Levels.insert(W->Difficulty);
+        Equipment.insert(W->Equipment);
+        // A free-weights workout needs nothing but free weights and the body;
+        // "FW, Pulleys" adds the cable station.
+        QSet<int> Allowed{1, 2};
+        if (W->Equipment == 2)
+            Allowed.insert(6);
+        for (const TCDay *D : W->Days)
+            for (const TMove *M : D->Moves)
+                if (M->Exercise && W->Equipment != 0)
+                    EXPECT_TRUE(Allowed.contains(M->Exercise->Equipment))
+                        << "workout " << W->Id << " uses " << M->Exercise->Name.toStdString();
+    }
+    EXPECT_EQ(Splits, QSet<int>({1, 2, 3, 4}));
+    EXPECT_EQ(Levels, QSet<int>({1, 2, 3, 4}));
+    EXPECT_EQ(Equipment, QSet<int>({0, 1, 2}));
+}
+
+TEST_F(ShippedCatalogue, GlossaryHasFortyTerms)
+{
+    const QString Html = FDm->ReadText(QStringLiteral("glossary.html"));
+    static const QRegularExpression Term(QStringLiteral("<dt[\\s>]"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    int Terms = 0;
+    for (auto It = Term.globalMatch(Html); It.hasNext(); It.next())
+        ++Terms;
+    EXPECT_GE(Terms, 40);
+}
+
+}   // namespace

@@ -1,0 +1,100 @@
+// Toolbar menus, the positioned dialog and the hover tracking.
+#include "rvShellFixture.h"
+
+#include <QTest>
+
+TEST_F(ShellTest, FileButtonLatchesWhileItsMenuIsOpen)
+{
+    Start();
+    TRvSpeedButton *B = Frm->btnMenuFile;
+    QTest::mouseClick(B, Qt::LeftButton);
+    EXPECT_TRUE(B->Down());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frm->menuFile->isVisible(); }, 2000));
+    EXPECT_EQ(QApplication::activePopupWidget(), Frm->menuFile);
+    EXPECT_EQ(Frm->menuFile->pos(), B->mapToGlobal(QPoint(0, B->height())));
+
+    // Dismissed with the pointer elsewhere: the button is raised.
+    QCursor::setPos(Frm->mapToGlobal(QPoint(300, 300)));
+    Frm->menuFile->close();
+    EXPECT_FALSE(B->Down());
+
+    // Dismissed with the pointer on the button: it stays latched.
+    QTest::mouseClick(B, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frm->menuFile->isVisible(); }, 2000));
+    QCursor::setPos(B->mapToGlobal(QPoint(B->width() / 2, B->height() / 2)));
+    Frm->menuFile->close();
+    EXPECT_TRUE(B->Down());
+
+    // Help latches and raises File (one group where all may be up).
+    QTest::mouseClick(Frm->btnMenuHelp, Qt::LeftButton);
+    EXPECT_TRUE(Frm->btnMenuHelp->Down());
+    EXPECT_FALSE(B->Down());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frm->menuHelp->isVisible(); }, 2000));
+    // The Help button again closes its menu.
+    Frm->MenuButtonClick(Frm->btnMenuHelp);
+    EXPECT_FALSE(Frm->menuHelp->isVisible());
+}
+
+TEST_F(ShellTest, MessageDialogSitsAtOneThirdOfTheWindowAfterAMove)
+{
+    Start();
+    for (QPoint To : {QPoint(10, 20), QPoint(233, 151)}) {
+        Frm->move(To);
+        QApplication::processEvents();
+        Dialogs.clear();
+        EXPECT_EQ(Frm->ShowMsgDlg(QStringLiteral("Remove?"), TMsgDlgType::Confirmation, mbYes | mbNo, 0), mrYes);
+        ASSERT_EQ(Dialogs.size(), 1);
+        const QRect Outer = Frm->frameGeometry();
+        EXPECT_TRUE(Dialogs[0].Positioned);
+        EXPECT_EQ(Dialogs[0].TopLeft, QPoint(Outer.left() + Outer.width() / 3, Outer.top() + Outer.height() / 3));
+        EXPECT_EQ(Dialogs[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+    }
+}
+
+TEST_F(ShellTest, HoverTrackingFollowsThePointerThroughTheTimer)
+{
+    Start();
+    Frm->SetMode(6, true);
+    TRvPanel *Panel = Frm->FHoverPanels[1];
+    ASSERT_NE(Panel, nullptr);
+    ASSERT_TRUE(Panel->isVisible());
+    QList<QObject *> Enters, Exits;
+    Panel->OnEnter = [&](QObject *S) { Enters << S; };
+    Panel->OnExit = [&](QObject *S) { Exits << S; };
+
+    // Focus raises the events with the panel as sender, never the timer.
+    Panel->setFocusPolicy(Qt::StrongFocus);
+    Panel->setFocus();
+    for (QObject *S : Enters)
+        EXPECT_NE(S, Frm->timGUI);
+    Enters.clear();
+
+    // A child of the panel counts as the panel.
+    QWidget *Inside = Panel->childAt(Panel->width() / 2, Panel->height() / 2);
+    QWidget *Target = Inside ? Inside : Panel;
+    QCursor::setPos(Target->mapToGlobal(QPoint(Target->width() / 2, Target->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enters.size() >= 3; }, 2000));
+    for (QObject *S : Enters)
+        EXPECT_EQ(S, Frm->timGUI);
+    EXPECT_EQ(Frm->FHotPanel, Panel);
+    EXPECT_TRUE(Exits.isEmpty());
+
+    QCursor::setPos(Frm->mapToGlobal(QPoint(Frm->width() - 5, Frm->height() - 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Exits.isEmpty(); }, 2000));
+    EXPECT_EQ(Exits.size(), 1);
+    EXPECT_EQ(Exits[0], Frm->timGUI);
+    EXPECT_EQ(Frm->FHotPanel, nullptr);
+}
+
+TEST_F(ShellTest, ParkedHoverPanelIsNeverHot)
+{
+    Start();
+    // On Welcome both hover panels wait off screen.
+    int Enters = 0;
+    for (TRvPanel *P : Frm->FHoverPanels)
+        P->OnEnter = [&](QObject *) { ++Enters; };
+    QCursor::setPos(Frm->mapToGlobal(QPoint(100, 100)));
+    QTest::qWait(250);
+    EXPECT_EQ(Enters, 0);
+    EXPECT_EQ(Frm->FHotPanel, nullptr);
+}
