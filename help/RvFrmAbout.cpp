@@ -26,8 +26,10 @@ TFrmAbout::TFrmAbout(QWidget *Owner) : QDialog(Owner)
     resize(350, 300);
 
     auto *Box = new QVBoxLayout(this);
-    Box->setContentsMargins(5, 5, 5, 0);
+    Box->setContentsMargins(0, 0, 0, 0);
     Box->setSpacing(0);
+    auto *HtmlPlace = new QVBoxLayout;   // 5 pixels from the left, top and right edges
+    HtmlPlace->setContentsMargins(5, 5, 5, 0);
 
     pnlHtmlBase = new TRvPanel(this);
     pnlHtmlBase->setObjectName(QStringLiteral("pnlHtmlBase"));
@@ -39,7 +41,8 @@ TFrmAbout::TFrmAbout(QWidget *Owner) : QDialog(Owner)
     htpnAbout->SetTextSelection(false);
     htpnAbout->setFrameShape(QFrame::NoFrame);
     HtmlBox->addWidget(htpnAbout);
-    Box->addWidget(pnlHtmlBase, 1);
+    HtmlPlace->addWidget(pnlHtmlBase);
+    Box->addLayout(HtmlPlace, 1);
 
     pnlBottom = new TRvPanel(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));

@@ -54,7 +54,7 @@ TEST_F(ExFavsTest, StarShowsTheFavouriteState)
 TEST_F(ExFavsTest, AddingSortsByNameIgnoringCase)
 {
     Start();
-    for (int Id : {3, 6, ExBentRow, 10}) {   // Push-Up, Barbell Squat, bent-over Row, Barbell Curl
+    for (int Id : {3, 6, int(ExBentRow), 10}) {   // Push-Up, Barbell Squat, bent-over Row, Barbell Curl
         ShowExercise(Id);
         Frm->btnExFav->click();
     }

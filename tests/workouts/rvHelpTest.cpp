@@ -52,9 +52,8 @@ TEST_F(WorkoutsTest, AboutOpensAtOneFifthWithTheAboutText)
         EXPECT_EQ(A->size(), QSize(350, 300));
         EXPECT_EQ(A->htpnAbout->SourceHtml(), TFrmMain::AboutText());
         EXPECT_TRUE(A->btnClose->hasFocus());
-        EXPECT_EQ(A->pnlBottom->height(), 40);
-        EXPECT_EQ(A->btnClose->size(), QSize(75, 30));
-        EXPECT_EQ(A->btnClose->geometry().center().x(), A->pnlBottom->width() / 2);
+        EXPECT_EQ(A->pnlBottom->geometry(), QRect(0, 260, 350, 40));
+        EXPECT_EQ(A->btnClose->geometry(), QRect((350 - 75) / 2, 5, 75, 30));   // centred
         EXPECT_EQ(A->pnlHtmlBase->geometry().topLeft(), QPoint(5, 5));
         EXPECT_EQ(A->pnlHtmlBase->geometry().right(), A->width() - 1 - 5);
         // A click on the link opens the site and leaves the window open.

@@ -6,6 +6,7 @@
 #include "rvFrmMain.h"
 #include "rvTestCatalog.h"
 
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
