@@ -51,7 +51,7 @@ TEST_F(WorkoutsTest, AboutOpensAtOneFifthWithTheAboutText)
                   QPoint(Main.left() + Main.width() / 5, Main.top() + Main.height() / 5));
         EXPECT_EQ(A->size(), QSize(350, 300));
         EXPECT_EQ(A->htpnAbout->SourceHtml(), TFrmMain::AboutText());
-        EXPECT_TRUE(A->btnClose->hasFocus());
+        EXPECT_EQ(A->focusWidget(), A->btnClose);
         EXPECT_EQ(A->pnlBottom->geometry(), QRect(0, 260, 350, 40));
         EXPECT_EQ(A->btnClose->geometry(), QRect((350 - 75) / 2, 5, 75, 30));   // centred
         EXPECT_EQ(A->pnlHtmlBase->geometry().topLeft(), QPoint(5, 5));
