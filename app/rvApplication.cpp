@@ -13,9 +13,12 @@ TRvApplication::TRvApplication(int &Argc, char **Argv) : QApplication(Argc, Argv
 
 bool TRvApplication::notify(QObject *Receiver, QEvent *Event)
 {
-    bool Result = false;
-    RvGuard([&] { Result = QApplication::notify(Receiver, Event); });
-    return Result;
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        RvShowCurrentException();
+        return false;
+    }
 }
 
 void RvPrepareApplication()
@@ -25,10 +28,11 @@ void RvPrepareApplication()
         return;
     // Arial is drawn with its metric twin where the machine has no Arial.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QIcon Icon;
-    Icon.addFile(QStringLiteral(":/ui/appicon48.png"));
-    Icon.addFile(QStringLiteral(":/ui/appicon.png"));
-    QApplication::setWindowIcon(Icon);
+    // The window icon at 48 pixels (its @2x variant at a ratio of 2); the
+    // large picture is installed for the desktop entry. Decoding it here
+    // would only slow the start.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ui/appicon48.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("repvane-lite"));
 }
 
 QString RvArchiveProblem(const QString &Path)

@@ -52,11 +52,14 @@ QImage PadVertically(const QImage &Src, int N)
 {
     if (Src.isNull() || N <= 0)
         return Src;
-    QImage Out(Src.width(), Src.height() + 2 * N, QImage::Format_ARGB32_Premultiplied);
-    Out.setDevicePixelRatio(Src.devicePixelRatio());
+    // N is in logical pixels; a picture for a high-density screen has more
+    // device pixels per logical one.
+    const qreal Dpr = Src.devicePixelRatio();
+    QImage Out(Src.width(), Src.height() + qRound(2 * N * Dpr), QImage::Format_ARGB32_Premultiplied);
+    Out.setDevicePixelRatio(Dpr);
     Out.fill(Qt::transparent);
     QPainter P(&Out);
-    P.drawImage(QPointF(0, N / Src.devicePixelRatio()), Src);
+    P.drawImage(QPointF(0, N), Src);
     P.end();
     return Out;
 }

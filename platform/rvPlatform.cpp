@@ -24,6 +24,15 @@ void RvGuard(const std::function<void()> &Fn)
 {
     try {
         Fn();
+    } catch (...) {
+        RvShowCurrentException();
+    }
+}
+
+void RvShowCurrentException()
+{
+    try {
+        throw;
     } catch (const ERvError &E) {
         RvShowException(E.Message());
     } catch (const std::exception &E) {

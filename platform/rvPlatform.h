@@ -28,6 +28,8 @@ class QTableWidget;
 void RvGuard(const std::function<void()> &Fn);
 // Shows the standard exception message box for a caught exception.
 void RvShowException(const QString &Message);
+// The same for the exception being handled; call it inside a catch block.
+void RvShowCurrentException();
 
 // ---------------------------------------------------------------- dialogs
 enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
