@@ -195,6 +195,7 @@ void TFrmMain::CreateWorkoutControls()
         Box->addWidget(btnWkFav, 0, Qt::AlignVCenter);
         lblWkLstName = NewLabel(pnlWkLstName, "lblWkLstName", {}, 13, true);
         SetTextColor(lblWkLstName, Qt::white);
+        lblWkLstName->setMinimumWidth(1);   // a long name is cut, never widens the window
         Box->addWidget(lblWkLstName, 1, Qt::AlignVCenter);
     }
     DtlBox->addWidget(pnlWkLstName);
@@ -207,9 +208,11 @@ void TFrmMain::CreateWorkoutControls()
         lblWkLstHdr_Eq = NewLabel(pnlWkLstHdr, "lblWkLstHdr_Eq", {}, 12, false);
         SetTextColor(lblWkLstHdr_Eq, Qt::white);
         lblWkLstHdr_Eq->setContentsMargins(0, 0, 5, 0);
+        lblWkLstHdr_Eq->setMinimumWidth(1);
         Box->addWidget(lblWkLstHdr_Eq);
         lblWkLstHdr_Dif = NewLabel(pnlWkLstHdr, "lblWkLstHdr_Dif", {}, 12, false);
         SetTextColor(lblWkLstHdr_Dif, Qt::white);
+        lblWkLstHdr_Dif->setMinimumWidth(1);
         Box->addWidget(lblWkLstHdr_Dif);
         Box->addStretch(1);
         // Keeps its height while the texts are empty.
