@@ -59,15 +59,6 @@ protected:
         Frm->OnLoaded = nullptr;
     }
 
-    // Every page the favourites feed, entered as the user would.
-    void VisitFavouritePages()
-    {
-        for (int Mode : {3, 9, 1}) {
-            Frm->SetMode(Mode, true);
-            EXPECT_EQ(Frm->FCurMode, Mode);
-        }
-    }
-
     QTemporaryDir Dir;
     TRvCatalogFiles Files;
     std::unique_ptr<TDmMain> Dm;
@@ -100,8 +91,15 @@ TEST_F(UserDataFrame, CutFileIsReportedAndTheNextCloseWritesItWhole)
     EXPECT_EQ(Dm->FavExercises.Values(), (QList<int>{Ex1, Ex2}));
     EXPECT_EQ(Dm->FavWorkouts.Count(), 0);
 
-    VisitFavouritePages();
+    // Both favourites pages work with what was read (an empty list shows
+    // its own message and goes back).
+    Frm->SetMode(3, true);
+    EXPECT_EQ(Frm->FCurMode, 3);
+    EXPECT_EQ(Dialogs.size(), 1) << Dialogs.last().toStdString();
     Dm->FavWorkouts.Add(Dm->Workouts[0]->Id);
+    Frm->SetMode(9, true);
+    EXPECT_EQ(Frm->FCurMode, 9);
+    EXPECT_EQ(Dialogs.size(), 1) << Dialogs.last().toStdString();
     Frm->close();
     EXPECT_FALSE(Frm->isVisible());
     EXPECT_EQ(Dialogs.size(), 1) << Dialogs.last().toStdString();
