@@ -29,13 +29,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 out="$dir/fuzz-out"
 mkdir -p "$out"
 run_one() {
-  local t="$1" work="$out/$1"
+  local t="$1" work="$out/$1" dict=()
+  [[ -f "$root/fuzz/dict/$t.dict" ]] && dict=(-dict="$root/fuzz/dict/$t.dict")
   rm -rf "$work"
   mkdir -p "$work/new"
   # New finds go to the first folder; the committed corpus is only read.
   # Plain runs stay quiet, findings print their report.
   if "$dir/fuzz/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_mb[$t]:-512}" \
-       -max_len="${max_len[$t]:-65536}" -print_final_stats=1 -artifact_prefix="$dir/$t-" \
+       -max_len="${max_len[$t]:-65536}" -print_final_stats=1 -artifact_prefix="$dir/$t-" "${dict[@]}" \
        "$work/new" "$root/fuzz/corpus/$t" >"$work/log" 2>&1; then
     echo "$t: $(grep -E '^#[0-9]+.*DONE' "$work/log" | tail -1)"
   else
