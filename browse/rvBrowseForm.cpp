@@ -9,9 +9,6 @@
 #include "rvFrmMain.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPainter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,7 +151,7 @@ void TFrmMain::CreateBrowseControls()
     grdExFltrHdrs->SetRowCount(0);
     grdExFltrHdrs->SetGridLines(true, true);
     grdExFltrHdrs->SetRowSelect(true);
-    grdExFltrHdrs->Table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdExFltrHdrs->SetAutoFillColumns(true);
     LstLayout->addWidget(grdExFltrHdrs, 1);
 
     // search-by-name box (waits on the parking page)
@@ -231,7 +228,8 @@ void TFrmMain::CreateBrowseControls()
     grdBdyMap->SetColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     grdBdyMap->SetColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     grdBdyMap->SetCellColors(Qt::white, Qt::white, Qt::black);
-    grdBdyMap->Table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdBdyMap->SetAutoFillColumns(true);
+    grdBdyMap->SetBorder(false);
     grdBdyMap->setFocusPolicy(Qt::StrongFocus);
     // Row r's centre sits level with the leader lines at 19 + 36 r.
     auto *GridColumn = new QVBoxLayout;

@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
+#include <QtNumeric>
+#include <cerrno>
 #include <cstring>
 #include <zlib.h>
 
@@ -22,13 +24,12 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // Damage ends the loop quietly; the caller's digest check reports it. Output
 // beyond the unpacked-size limit is dropped.
 template <typename TSink>
-qint64 InflateBytes(const char *In, qint64 InLen, TSink &&Sink)
+qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink)
 {
     z_stream Z;
     std::memset(&Z, 0, sizeof Z);
     if (inflateInit2(&Z, 15) != Z_OK)
         return 0;
-    const qint64 Limit = GMaxUnpacked;
     qint64 Total = 0;
     qint64 InPos = 0;
     bool Stop = false;
@@ -75,6 +76,16 @@ QByteArray CopyFrom(QIODevice *Stream, qint64 Pos, qint64 Size)
     return Stream->read(qMin(Size, Avail));
 }
 
+// The reason a file write failed: Qt's own text, or the system's when Qt has
+// none (a write cut short by a full disk leaves the reason in errno only).
+QString FileWriteError(const QFileDevice &File)
+{
+    const int Err = errno;
+    if (Err != 0 && File.errorString() == QLatin1String("Unknown error"))
+        return qt_error_string(Err);
+    return File.errorString();
+}
+
 void ArchiveError(int Code, const QString &Text)
 {
     throw EArchiveError(Code, Text);
@@ -98,14 +109,14 @@ qint64 InflateStream(QIODevice *Source, QIODevice *Dest)
 {
     Source->seek(0);
     const QByteArray In = Source->readAll();
-    return InflateBytes(In.constData(), In.size(),
+    return InflateBytes(In.constData(), In.size(), GMaxUnpacked,
                         [Dest](const char *Data, qint64 Len) { Dest->write(Data, Len); });
 }
 
 QByteArray Inflate(const QByteArray &Packed)
 {
     QByteArray Out;
-    InflateBytes(Packed.constData(), Packed.size(),
+    InflateBytes(Packed.constData(), Packed.size(), GMaxUnpacked,
                  [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
     return Out;
 }
@@ -175,12 +186,17 @@ void TZLibReadArchive::ReadTOC()
     QByteArray Toc;
     {
         const QByteArray Packed = CopyFrom(FStream, HeaderSize, TocPacked);
-        Toc = RvZip::Inflate(Packed);
+        InflateBytes(Packed.constData(), Packed.size(), qMin(MaxTocSize, GMaxUnpacked),
+                     [&Toc](const char *Data, qint64 Len) { Toc.append(Data, Len); });
     }
     if (RvZip::Md5(Toc) != TocDigest)
         ArchiveError(1, QStringLiteral("corrupted table of contents"));
 
-    const qint64 Base = HeaderSize + TocPacked;
+    // Sizes and offsets come from the file: a position that does not fit in
+    // 64 bits points nowhere (-1), so its entry reads as empty and fails its
+    // digest check like any entry beyond the end of the source.
+    qint64 Base = 0;
+    const bool BaseFits = !qAddOverflow<qint64>(HeaderSize, TocPacked, &Base);
     QList<TTOCEntry *> List;
     const char *P = Toc.constData();
     const char *End = P + Toc.size();
@@ -200,7 +216,10 @@ void TZLibReadArchive::ReadTOC()
             Entry->Extra = ReadZ();
             if (End - P < 32)
                 throw EReadError();
-            Entry->DataOffset = qFromLittleEndian<qint64>(P) + Base;
+            qint64 Pos = -1;
+            if (!BaseFits || qAddOverflow<qint64>(qFromLittleEndian<qint64>(P), Base, &Pos))
+                Pos = -1;
+            Entry->DataOffset = Pos;
             Entry->PackedSize = qFromLittleEndian<qint64>(P + 8);
             Entry->Digest = QByteArray(P + 16, 16);
             P += 32;
@@ -258,7 +277,8 @@ void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
     QCryptographicHash Md5(QCryptographicHash::Md5);
     {
         const QByteArray Packed = CopyFrom(FStream, Entry.DataOffset, Entry.PackedSize);
-        InflateBytes(Packed.constData(), Packed.size(), [&](const char *Data, qint64 Len) {
+        const qint64 Limit = FEntryLimit >= 0 ? qMin(FEntryLimit, GMaxUnpacked) : GMaxUnpacked;
+        InflateBytes(Packed.constData(), Packed.size(), Limit, [&](const char *Data, qint64 Len) {
             Out.append(Data, Len);
             Md5.addData(QByteArrayView(Data, Len));
         });
@@ -318,7 +338,11 @@ QByteArray TZLibWriteArchive::Build() const
 void TZLibWriteArchive::SaveToFile(const QString &Path) const
 {
     const QByteArray Data = Build();
+    // Flushed before the commit: QSaveFile in Qt 6.4 commits even when
+    // writing out its buffer fails (a full disk).
     QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
-        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(Path, File.errorString()));
+    errno = 0;
+    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.flush()
+        || !File.commit())
+        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(Path, FileWriteError(File)));
 }

@@ -43,6 +43,11 @@ public:
     QByteArray ExtractBytes(int Index);
 
     const QByteArray &Header() const { return FHeader; }
+    // Caps what one entry may unpack to (default: RvZip::MaxUnpackedSize());
+    // beyond it the entry fails its digest check.
+    void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
+    // A table of contents never unpacks beyond this (about two million entries).
+    static constexpr qint64 MaxTocSize = qint64(64) << 20;
 
 private:
     void CheckSignature();
@@ -53,12 +58,14 @@ private:
     QHash<QString, int> FFirstByName;   // first position of every name
     QByteArray FHeader;
     QIODevice *FStream = nullptr;
+    qint64 FEntryLimit = -1;
 };
 
 // Low-level helpers shared by the reader and the writer.
 namespace RvZip {
-// Inflates one zlib stream the way the reader does (1 KiB buffers, stops
-// quietly on damage: the digest check reports it). Returns the bytes written.
+// Inflates one zlib stream the way the reader does (Z_SYNC_FLUSH until the
+// last input, then Z_FINISH; stops quietly on damage or at the unpacked-size
+// limit: the digest check reports it). Returns the bytes written.
 qint64 InflateStream(QIODevice *Source, QIODevice *Dest);
 QByteArray Inflate(const QByteArray &Packed);
 // Upper bound of what one table of contents or entry may unpack to; output

@@ -12,6 +12,10 @@
 
 namespace {
 
+// A catalogue table may unpack to this much at most (a real one is a few
+// megabytes); the objects built from it stay within a few times that.
+constexpr qint64 MaxTableSize = qint64(64) << 20;
+
 // dic.dat read whole into memory with a reader over it; released when the
 // loader returns or raises.
 class TDicImage {
@@ -25,6 +29,7 @@ public:
         FSource.setBuffer(&FImage);
         FSource.open(QIODevice::ReadOnly);
         FArchive = std::make_unique<TZLibReadArchive>(&FSource);
+        FArchive->SetEntryLimit(MaxTableSize);
         FEntry.open(QIODevice::ReadWrite);
     }
 

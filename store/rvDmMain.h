@@ -135,6 +135,11 @@ private:
     // first search over the current Exercises (FSearchNamesFor shares its data).
     mutable std::vector<QString> FSearchNames;
     mutable TExArray FSearchNamesFor;
+    // Position of each exercise's name in name order (equal names share it),
+    // built when a search first has many rows to sort.
+    mutable std::vector<int> FNameRanks;
+    mutable TExArray FNameRanksFor;
+    void EnsureNameRanks() const;
 };
 
 // Lower-cases the letters A-Z only; every other character stays as it is.

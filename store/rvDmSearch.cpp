@@ -26,6 +26,10 @@ void SortHdrs(TExHdrList *List)
               [](const TExHdr *A, const TExHdr *B) { return CompareExHdrs(A, B) < 0; });
 }
 
+// Beyond this many rows, a list made only of this search's rows is sorted by
+// the names' precomputed order instead of comparing names again.
+constexpr qsizetype RankedSortFrom = 1024;
+
 } // namespace
 
 QString RvLowerAscii(const QString &Text)
@@ -62,6 +66,27 @@ QString RvNormaliseSearchText(const QString &Text)
     return RvLowerAscii(Out);
 }
 
+void TDmMain::EnsureNameRanks() const
+{
+    if (FNameRanksFor.constData() == Exercises.constData() && FNameRanks.size() == size_t(Exercises.size()))
+        return;
+    const int N = int(Exercises.size());
+    std::vector<int> Order(static_cast<size_t>(N));
+    for (int I = 0; I < N; ++I)
+        Order[size_t(I)] = I;
+    std::sort(Order.begin(), Order.end(), [this](int A, int B) {
+        return CompareTextLocale(Exercises[A]->Name, Exercises[B]->Name) < 0;
+    });
+    FNameRanks.assign(size_t(N), 0);
+    int Rank = 0;
+    for (int I = 1; I < N; ++I) {
+        if (CompareTextLocale(Exercises[Order[size_t(I - 1)]]->Name, Exercises[Order[size_t(I)]]->Name) != 0)
+            ++Rank;
+        FNameRanks[size_t(Order[size_t(I)])] = Rank;
+    }
+    FNameRanksFor = Exercises;
+}
+
 int CompareExHdrs(const TExHdr *A, const TExHdr *B)
 {
     if (!A || !B)
@@ -94,6 +119,21 @@ void TDmMain::SearchExercises(TMuscle *Muscle, const QString &NameText, quint32 
         FSearchNamesFor = Exercises;
     }
 
+    // The rows this search adds, with their exercise's position, per list.
+    struct TAdded {
+        TExHdrList *List;
+        qsizetype Before;
+        std::vector<std::pair<TExHdr *, qsizetype>> Rows;
+    } Added[3] = {{PrimaryList, PrimaryList ? PrimaryList->size() : 0, {}},
+                  {SecondaryList, SecondaryList ? SecondaryList->size() : 0, {}},
+                  {OtherRoleList, OtherRoleList ? OtherRoleList->size() : 0, {}}};
+    auto Append = [&Added](TExHdrList *List, TExHdr *Row, qsizetype Index) {
+        List->append(Row);
+        for (TAdded &A : Added)
+            if (A.List == List)
+                A.Rows.emplace_back(Row, Index);
+    };
+
     for (qsizetype Index = 0; Index < Exercises.size(); ++Index) {
         TExercise *E = Exercises[Index];
         if (!InCodeSet(EquipmentSet, E->Equipment) || !InCodeSet(TypeSet, E->ExType)
@@ -112,7 +152,7 @@ void TDmMain::SearchExercises(TMuscle *Muscle, const QString &NameText, quint32 
         }
         if (!Muscle) {
             if (PrimaryList)
-                PrimaryList->append(new TExHdr(E->Id, E->Name, E->Attr1, 0));
+                Append(PrimaryList, new TExHdr(E->Id, E->Name, E->Attr1, 0), Index);
             continue;
         }
         for (const TExMs *L : std::as_const(E->MuscleLinks)) {
@@ -122,13 +162,26 @@ void TDmMain::SearchExercises(TMuscle *Muscle, const QString &NameText, quint32 
                                  : (L->Flags & 1) ? PrimaryList
                                                   : SecondaryList;
             if (Target) {
-                Target->append(new TExHdr(E->Id, E->Name, E->Attr1, L->Role));
+                Append(Target, new TExHdr(E->Id, E->Name, E->Attr1, L->Role), Index);
                 break;
             }
         }
     }
 
-    SortHdrs(PrimaryList);
-    SortHdrs(SecondaryList);
-    SortHdrs(OtherRoleList);
+    for (int K = 0; K < 3; ++K) {
+        TAdded &A = Added[K];
+        if (!A.List || (K > 0 && A.List == Added[0].List) || (K == 2 && A.List == Added[1].List))
+            continue;   // each list sorted once, also when passed twice
+        const bool OnlyOurs = A.Before == 0 && qsizetype(A.Rows.size()) == A.List->size();
+        if (!OnlyOurs || A.List->size() < RankedSortFrom) {
+            SortHdrs(A.List);
+            continue;
+        }
+        EnsureNameRanks();
+        std::sort(A.Rows.begin(), A.Rows.end(), [this](const auto &X, const auto &Y) {
+            return FNameRanks[size_t(X.second)] < FNameRanks[size_t(Y.second)];
+        });
+        for (qsizetype I = 0; I < A.List->size(); ++I)
+            (*A.List)[I] = A.Rows[size_t(I)].first;
+    }
 }

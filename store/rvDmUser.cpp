@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
 #include <zlib.h>
 
@@ -27,6 +28,16 @@ void CheckList(const TIntList &List, const QString &What)
                                           "the user data file holds 0 to 65535")
                                .arg(Id)
                                .arg(What));
+}
+
+// The reason a file write failed: Qt's own text, or the system's when Qt has
+// none (a write cut short by a full disk leaves the reason in errno only).
+QString FileWriteError(const QFileDevice &File)
+{
+    const int Err = errno;
+    if (Err != 0 && File.errorString() == QLatin1String("Unknown error"))
+        return qt_error_string(Err);
+    return File.errorString();
 }
 
 void Put16(QByteArray &Out, int Value)
@@ -127,9 +138,13 @@ void TDmMain::SaveUserData()
         throw ERvError(QStringLiteral("Cannot create the folder \"%1\"").arg(Folder));
     // Written beside the old file and renamed over it: a failed save leaves
     // the previous file whole.
+    // QSaveFile in Qt 6.4 commits even when writing out its buffer fails
+    // (a full disk), so flush it first and let that failure stop the save.
     QSaveFile File(FUserDataPath);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Packed) != Packed.size() || !File.commit())
-        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(FUserDataPath, File.errorString()));
+    errno = 0;
+    if (!File.open(QIODevice::WriteOnly) || File.write(Packed) != Packed.size() || !File.flush()
+        || !File.commit())
+        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(FUserDataPath, FileWriteError(File)));
 }
 
 void TDmMain::LoadUserData()
@@ -140,7 +155,8 @@ void TDmMain::LoadUserData()
     if (!File.open(QIODevice::ReadOnly))
         throw ERvError(QStringLiteral("Cannot open file \"%1\": %2").arg(FUserDataPath, File.errorString()));
     // A real file is a few hundred kilobytes at most; more is not read.
-    const TUnpacked Unpacked = UnpackUserData(File.read(16 * 1024 * 1024));
+    // read() reserves the whole amount asked for, so ask only for what is there.
+    const TUnpacked Unpacked = UnpackUserData(File.read(qBound<qint64>(0, File.size(), qint64(16) * 1024 * 1024)));
     TUserReader R(Unpacked);
 
     R.Byte();   // format version: not checked

@@ -137,6 +137,9 @@ const QCollator &RvNameCollator()
 
 int CompareTextLocale(const QString &A, const QString &B)
 {
-    const int R = RvNameCollator().compare(A, B);
+    // Under the C locale the collator compares code points ignoring case,
+    // which is what QString does directly, without the collator's overhead.
+    static thread_local const bool PlainOrder = RvNameCollator().locale().language() == QLocale::C;
+    const int R = PlainOrder ? A.compare(B, Qt::CaseInsensitive) : RvNameCollator().compare(A, B);
     return R < 0 ? -1 : (R > 0 ? 1 : 0);
 }

@@ -261,6 +261,15 @@ TEST(Archive, UnpackedSizeIsCapped)
     EXPECT_EQ(Message([&] { TZLibReadArchive Ar(&O.Source); }), "ZLibError(1) corrupted table of contents");
 }
 
+TEST(Archive, EntryLimitOfOneArchive)
+{
+    TOpenArchive O(Sample());
+    TZLibReadArchive Ar(&O.Source);
+    Ar.SetEntryLimit(1000);
+    EXPECT_THROW(Ar.ExtractBytes(3), EArchiveError);   // 100000 bytes
+    EXPECT_EQ(Ar.ExtractBytes(0), QByteArray("alpha alpha alpha"));
+}
+
 TEST(Archive, WriterRefusesZeroBytesInNames)
 {
     TZLibWriteArchive W;

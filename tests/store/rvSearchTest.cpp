@@ -158,3 +158,27 @@ TEST(Search, AppendsAndSortsTheWholeList)
     EXPECT_EQ(CompareExHdrs(nullptr, P[0]), 0);
     EXPECT_LT(CompareExHdrs(P[0], P[4]), 0);
 }
+
+TEST(Search, LargeResultsAreInNameOrder)
+{
+    TRvTestCatalog C;
+    C.Muscle(1, QStringLiteral("m"));
+    quint32 Seed = 99;
+    for (int I = 0; I < 1500; ++I) {
+        Seed = Seed * 1664525u + 1013904223u;
+        const QString Name = QStringLiteral("%1%2 Press").arg(QChar(u'A' + int(Seed >> 27) % 6)).arg(Seed % 997);
+        C.Exercise(I + 1, (I % 2) ? Name.toLower() : Name).Link(1);
+    }
+    QTemporaryDir Dir;
+    auto Dm = C.Open(Dir.path());
+    for (bool Prefilled : {false, true, false}) {
+        SCOPED_TRACE(Prefilled);
+        THdrs P;
+        if (Prefilled)
+            P.append(new TExHdr(0, QStringLiteral("c500 press"), 0, 0));
+        Dm->SearchExercises(Dm->FindMuscle(1), QStringLiteral("*"), AllEq, AnyType, 4, &P, nullptr, nullptr);
+        ASSERT_EQ(P.size(), Prefilled ? 1501 : 1500);
+        for (qsizetype I = 1; I < P.size(); ++I)
+            ASSERT_LE(CompareExHdrs(P[I - 1], P[I]), 0) << I;
+    }
+}
