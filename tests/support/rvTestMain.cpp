@@ -23,6 +23,13 @@ int main(int argc, char **argv)
         }
     }
 
+    // Every test process gets a home of its own, so the per-user folders of
+    // test mode (~/.qttest/...) are not shared by tests that CTest runs side
+    // by side: two of them writing one db.dat would trip over each other.
+    QTemporaryDir Home(QDir::tempPath() + QStringLiteral("/rvtest-home-XXXXXX"));
+    if (Home.isValid())
+        qputenv("HOME", QFile::encodeName(Home.path()));
+
     ::testing::InitGoogleTest(&argc, argv);
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Repvane Lite"));
