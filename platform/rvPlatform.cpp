@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -173,22 +176,28 @@ QString RvPerUserFolder()
 
 QPixmap RvPicture(const QString &Name)
 {
-    const QIcon Icon(Name);
-    if (Icon.isNull())
-        return {};
-    const QList<QSize> Sizes = Icon.availableSizes();
-    if (Sizes.isEmpty())
-        return {};
-    // The smallest size is the picture's own; the icon engine picks the @2x
-    // variant for a device pixel ratio of 2.
-    QSize Base = Sizes.first();
-    for (const QSize &S : Sizes)
-        if (S.width() < Base.width())
-            Base = S;
+    // The @2x variant where the screen has two device pixels per pixel.
     qreal Dpr = 1.0;
     if (auto *G = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         Dpr = G->devicePixelRatio();
-    return Icon.pixmap(Base, Dpr);
+    QString File = Name;
+    qreal FileDpr = 1.0;
+    const int Dot = Name.lastIndexOf(QLatin1Char('.'));
+    if (Dpr > 1.0 && Dot > 0) {
+        const QString AtTwo = Name.left(Dot) + QStringLiteral("@2x") + Name.mid(Dot);
+        if (QFile::exists(AtTwo)) {
+            File = AtTwo;
+            FileDpr = 2.0;
+        }
+    }
+    // The format is named, so no image plugin is asked to recognise the file.
+    QImageReader Reader(File, QFileInfo(File).suffix().toLatin1());
+    Reader.setAutoDetectImageFormat(false);
+    QImage Image = Reader.read();
+    if (Image.isNull())
+        return {};
+    Image.setDevicePixelRatio(FileDpr);
+    return QPixmap::fromImage(std::move(Image));
 }
 
 // ---------------------------------------------------------------- panel

@@ -37,6 +37,7 @@ std::string &DataHome()
 
 struct TRun {
     double Seconds = 0;
+    double CpuSeconds = 0;   // user + system time of the whole run
     long MaxRssKb = 0;
     int Status = -1;
 };
@@ -87,19 +88,23 @@ TRun RunChild(const std::string &Exe)
     if (!Reached)
         return R;
     R.MaxRssKb = Usage.ru_maxrss;
+    R.CpuSeconds = double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec)
+                   + double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
     R.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     return R;
 }
 
+double MedianOf(std::vector<double> T)
+{
+    std::sort(T.begin(), T.end());
+    return T.empty() ? 0 : T[T.size() / 2];
+}
+
 struct TSeries {
-    std::vector<double> Times;
+    std::vector<double> Times, CpuTimes;
     long MaxRssKb = 0;
-    double Median() const
-    {
-        std::vector<double> T = Times;
-        std::sort(T.begin(), T.end());
-        return T.empty() ? 0 : T[T.size() / 2];
-    }
+    double Median() const { return MedianOf(Times); }
+    double CpuMedian() const { return MedianOf(CpuTimes); }
 };
 TSeries Program, Minimal;
 
@@ -118,6 +123,8 @@ void BM_StartupAgainstMinimalWindow(benchmark::State &State)
         State.SetIterationTime(P.Seconds);
         Minimal.Times.push_back(M.Seconds);
         Program.Times.push_back(P.Seconds);
+        Minimal.CpuTimes.push_back(M.CpuSeconds);
+        Program.CpuTimes.push_back(P.CpuSeconds);
         Minimal.MaxRssKb = std::max(Minimal.MaxRssKb, M.MaxRssKb);
         Program.MaxRssKb = std::max(Program.MaxRssKb, P.MaxRssKb);
     }
@@ -125,6 +132,7 @@ void BM_StartupAgainstMinimalWindow(benchmark::State &State)
         State.counters["program_median_ms"] = Program.Median() * 1000;
         State.counters["minimal_median_ms"] = Minimal.Median() * 1000;
         State.counters["ratio"] = Program.Median() / Minimal.Median();
+        State.counters["cpu_ratio"] = Program.CpuMedian() / Minimal.CpuMedian();
         State.counters["program_max_rss_MB"] = double(Program.MaxRssKb) / 1024.0;
         State.counters["minimal_max_rss_MB"] = double(Minimal.MaxRssKb) / 1024.0;
     }
@@ -149,6 +157,9 @@ int main(int argc, char **argv)
     if (!Program.Times.empty() && !Minimal.Times.empty()) {
         std::printf("\nmedian start-up: program %.1f ms, minimal Qt window %.1f ms, ratio %.2f (limit 1.5)\n",
                     Program.Median() * 1000, Minimal.Median() * 1000, Program.Median() / Minimal.Median());
+        std::printf("median processor time of a whole run: program %.1f ms, minimal Qt window %.1f ms, ratio %.2f\n",
+                    Program.CpuMedian() * 1000, Minimal.CpuMedian() * 1000,
+                    Program.CpuMedian() / Minimal.CpuMedian());
         std::printf("peak memory (max RSS): program %.1f MB, minimal Qt window %.1f MB\n",
                     Program.MaxRssKb / 1024.0, Minimal.MaxRssKb / 1024.0);
     }
