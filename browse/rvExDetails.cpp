@@ -197,7 +197,3 @@ bool TFrmMain::ExTxtGetImage(const QString &, QImage &Picture)
         return false;
     }
 }
-
-// TEMPORARY: stand-ins until the favourites page lands; its definitions win.
-__attribute__((weak)) void TFrmMain::UpdateExFavButton() {}
-__attribute__((weak)) void TFrmMain::btnExFavClick(QObject *) {}

@@ -84,6 +84,11 @@ TEST_F(ShellTest, HoverTrackingFollowsThePointerThroughTheTimer)
     EXPECT_EQ(Exits.size(), 1);
     EXPECT_EQ(Exits[0], Frm->timGUI);
     EXPECT_EQ(Frm->FHotPanel, nullptr);
+
+    // The lists die with this test; the window may still raise focus events
+    // while it is torn down.
+    Panel->OnEnter = nullptr;
+    Panel->OnExit = nullptr;
 }
 
 TEST_F(ShellTest, ParkedHoverPanelIsNeverHot)
