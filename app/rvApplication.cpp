@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <dlfcn.h>
 #include <memory>
-#include <thread>
 
 TRvApplication::TRvApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) {}
 
@@ -23,40 +21,11 @@ bool TRvApplication::notify(QObject *Receiver, QEvent *Event)
     }
 }
 
-namespace {
-// The system's font configuration takes a good part of the start-up to
-// load. Qt loads it at the first text it measures; started on a second
-// thread while the application object is being made, that wait mostly goes.
-// The library is already in the process (Qt's own dependency); where it is
-// not, nothing happens.
-std::thread &FontWarmUp()
-{
-    static std::thread Thread;
-    return Thread;
-}
-
-void StartFontWarmUp()
-{
-    using TFcInit = int (*)();
-    auto Init = reinterpret_cast<TFcInit>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (Init && !FontWarmUp().joinable())
-        FontWarmUp() = std::thread([Init] { Init(); });
-}
-
-void JoinFontWarmUp()
-{
-    if (FontWarmUp().joinable())
-        FontWarmUp().join();
-}
-} // namespace
-
 void RvPrepareApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Repvane Lite"));
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        StartFontWarmUp();
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    }
     // Arial is drawn with its metric twin where the machine has no Arial.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // The window icon at 48 pixels (its @2x variant at a ratio of 2); the
@@ -97,19 +66,7 @@ void ReportStartFailure(const QString &Path, const QString &Reason)
 }
 } // namespace
 
-namespace {
-int RunMainWindow(const TRvRunHooks &Hooks);
-}
-
 int RunApplication(const TRvRunHooks &Hooks)
-{
-    const int Code = RunMainWindow(Hooks);
-    JoinFontWarmUp();
-    return Code;
-}
-
-namespace {
-int RunMainWindow(const TRvRunHooks &Hooks)
 {
     RvPrepareApplication();
     const QString Folder = RvProgramFolder();
@@ -162,4 +119,3 @@ int RunMainWindow(const TRvRunHooks &Hooks)
     Frm.reset();   // the window goes before the data module
     return Code;
 }
-} // namespace

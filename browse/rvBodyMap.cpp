@@ -8,6 +8,20 @@ const std::array<int, 11> TFrmMain::BackMuscleIds = {12, 32, 31, 8, 11, 13, 24, 
 namespace {
 constexpr int FrontRows = 10;   // the front column's last cell stays empty
 constexpr int BackRows = 11;
+
+// A body picture, crisp on high-density screens; a blank one of the label's
+// size when the resource is missing, so the page keeps its shape.
+void LoadBodyPicture(QLabel *Label, const QString &Resource)
+{
+    if (!Label || !Label->pixmap().isNull())
+        return;
+    QPixmap P = RvPicture(Resource);
+    if (P.isNull()) {
+        P = QPixmap(Label->size());
+        P.fill(Qt::white);
+    }
+    Label->setPixmap(P);
+}
 } // namespace
 
 void TFrmMain::FillBdyMap()
@@ -27,6 +41,8 @@ void TFrmMain::FillBdyMap()
 
 void TFrmMain::EnterBdyMap()
 {
+    LoadBodyPicture(imgBdyMapFront, QStringLiteral(":/ui/bodyfront.png"));
+    LoadBodyPicture(imgBdyMapBack, QStringLiteral(":/ui/bodyback.png"));
     if (FShown)
         grdBdyMap->setFocus();
 }

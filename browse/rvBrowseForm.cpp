@@ -57,18 +57,6 @@ QHBoxLayout *HBox(QWidget *W, int Left, int Top, int Right, int Bottom, int Spac
     return L;
 }
 
-// A picture stored with the window; a blank one of the design size when the
-// resource is missing, so the layout keeps its shape.
-QPixmap UiPicture(const QString &Resource, int W, int H)
-{
-    QPixmap P(Resource);
-    if (P.isNull()) {
-        P = QPixmap(W, H);
-        P.fill(Qt::white);
-    }
-    return P;
-}
-
 } // namespace
 
 void TFrmMain::CreateBrowseControls()
@@ -210,12 +198,11 @@ void TFrmMain::CreateBrowseControls()
     MapPageLayout->addWidget(pnlBdyMapBase);
     auto *MapLayout = HBox(pnlBdyMapBase, 4, 5, 4, 5, 0);
 
+    // The pictures themselves are loaded on the first visit (EnterBdyMap).
     imgBdyMapFront = Named(new QLabel(pnlBdyMapBase), "imgBdyMapFront");
-    imgBdyMapFront->setPixmap(UiPicture(QStringLiteral(":/ui/bodyfront.png"), 179, 400));
-    imgBdyMapFront->setFixedSize(imgBdyMapFront->pixmap().size());
+    imgBdyMapFront->setFixedSize(179, 400);
     imgBdyMapBack = Named(new QLabel(pnlBdyMapBase), "imgBdyMapBack");
-    imgBdyMapBack->setPixmap(UiPicture(QStringLiteral(":/ui/bodyback.png"), 149, 400));
-    imgBdyMapBack->setFixedSize(imgBdyMapBack->pixmap().size());
+    imgBdyMapBack->setFixedSize(149, 400);
 
     grdBdyMap = Named(new TRvStringGrid(pnlBdyMapBase), "grdBdyMap");
     grdBdyMap->SetFont(Font13);

@@ -24,7 +24,9 @@ void Relayout(QWidget *Panel)
 {
     if (QLayout *L = Panel->layout()) {
         L->invalidate();
-        L->activate();
+        // A panel out of sight is laid out when it is shown.
+        if (Panel->isVisible())
+            L->activate();
     }
     Panel->updateGeometry();
 }

@@ -16,10 +16,17 @@ namespace {
 // Pictures with vspace are asked for under this scheme: "rvvspace:<N>:<src>".
 const QString VSpaceScheme = QStringLiteral("rvvspace:");
 
-QString AttrValue(const QString &Tag, const QString &Name)
+// The pattern finding one attribute's value, quoted or bare.
+QRegularExpression AttrRe(const char *Name)
 {
-    const QRegularExpression Re(QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(Name),
-                                QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(
+        QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(QLatin1String(Name)),
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+// The value of an attribute of an opening tag; Re comes from AttrRe.
+QString AttrValue(const QString &Tag, const QRegularExpression &Re)
+{
     const QRegularExpressionMatch M = Re.match(Tag);
     if (!M.hasMatch())
         return {};
@@ -80,6 +87,8 @@ bool SplitVSpace(const QString &Name, int &N, QString &Src)
 
 QString RvAdaptHtmlForQt(const QString &Html)
 {
+    static const QRegularExpression HeightRe = AttrRe("height");
+    static const QRegularExpression VSpaceRe = AttrRe("vspace");
     QString Out = Html;
 
     // Empty cells with a height: a spacer of exactly that many pixels.
@@ -93,7 +102,7 @@ QString RvAdaptHtmlForQt(const QString &Html)
             const QRegularExpressionMatch M = It.next();
             QString Tag = M.captured(0);
             bool Ok = false;
-            const int H = AttrValue(Tag, QStringLiteral("height")).trimmed().toInt(&Ok);
+            const int H = AttrValue(Tag, HeightRe).trimmed().toInt(&Ok);
             Result += Out.mid(Last, M.capturedStart(0) - Last);
             if (Ok && H > 0)
                 Tag = AddStyle(Tag, QStringLiteral("font-size:1px;line-height:%1px").arg(H));
@@ -115,7 +124,7 @@ QString RvAdaptHtmlForQt(const QString &Html)
             const QRegularExpressionMatch M = It.next();
             QString Tag = M.captured(0);
             bool Ok = false;
-            const int V = AttrValue(Tag, QStringLiteral("vspace")).trimmed().toInt(&Ok);
+            const int V = AttrValue(Tag, VSpaceRe).trimmed().toInt(&Ok);
             static const QRegularExpression SrcRe(QStringLiteral("\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
                                                   QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch S = SrcRe.match(Tag);
@@ -127,7 +136,7 @@ QString RvAdaptHtmlForQt(const QString &Html)
                 Tag.replace(S.capturedStart(0), S.capturedLength(0),
                             QStringLiteral("src=\"%1%2:%3\"").arg(VSpaceScheme).arg(V).arg(Src.toHtmlEscaped()));
                 bool HOk = false;
-                const int H = AttrValue(Tag, QStringLiteral("height")).trimmed().toInt(&HOk);
+                const int H = AttrValue(Tag, HeightRe).trimmed().toInt(&HOk);
                 if (HOk) {
                     static const QRegularExpression HRe(QStringLiteral("\\bheight\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
                                                         QRegularExpression::CaseInsensitiveOption);

@@ -102,4 +102,6 @@ TEST_F(ShellTest, ParkedHoverPanelIsNeverHot)
     QTest::qWait(250);
     EXPECT_EQ(Enters, 0);
     EXPECT_EQ(Frm->FHotPanel, nullptr);
+    for (TRvPanel *P : Frm->FHoverPanels)
+        P->OnEnter = nullptr;   // the counter dies with this test
 }
