@@ -1,6 +1,7 @@
 // Form building of the main window's frame: the toolbar, the hidden notebook
 // with its pages, the Welcome page with the main menu grid, the notice page,
 // the parking page with its pictures, the timers and the pop-up menus.
+#include "rvFormKit.h"
 #include "rvFrmMain.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using namespace RvFormKit;
+
 // The toolbar: a flat strip with lines along its top and bottom edges.
 class TRvToolBar : public QWidget {
 public:
@@ -44,20 +48,6 @@ protected:
         P.drawLine(X + 1, 2, X + 1, height() - 3);
     }
 };
-
-QFont ArialPx(int Px, bool Bold = false)
-{
-    QFont F(QStringLiteral("Arial"));
-    F.setPixelSize(Px);
-    F.setBold(Bold);
-    return F;
-}
-
-template <class T> T *Named(T *W, const char *Name)
-{
-    W->setObjectName(QLatin1String(Name));
-    return W;
-}
 
 QLabel *ParkedPicture(QWidget *Page, const char *Name, const QString &Resource, QSize Size)
 {

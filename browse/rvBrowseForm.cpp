@@ -6,6 +6,7 @@
 // rvExDetails.cpp.
 #include "rvBrowseCommon.h"
 #include "rvFlowLayout.h"
+#include "rvFormKit.h"
 #include "rvFrmMain.h"
 
 #include <QHBoxLayout>
@@ -13,49 +14,7 @@
 
 namespace {
 
-QFont ArialPx(int Px, bool Bold = false)
-{
-    QFont F(QStringLiteral("Arial"));
-    F.setPixelSize(Px);
-    F.setBold(Bold);
-    return F;
-}
-
-template <class T> T *Named(T *W, const char *Name)
-{
-    W->setObjectName(QLatin1String(Name));
-    return W;
-}
-
-TRvPanel *NewPanel(QWidget *Parent, const char *Name)
-{
-    auto *P = Named(new TRvPanel(Parent), Name);
-    P->SetBevelOuter(TBevel::None);
-    return P;
-}
-
-QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text, int Px, bool Bold)
-{
-    auto *L = Named(new QLabel(Text, Parent), Name);
-    L->setFont(ArialPx(Px, Bold));
-    return L;
-}
-
-QVBoxLayout *VBox(QWidget *W, int Left, int Top, int Right, int Bottom, int Spacing)
-{
-    auto *L = new QVBoxLayout(W);
-    L->setContentsMargins(Left, Top, Right, Bottom);
-    L->setSpacing(Spacing);
-    return L;
-}
-
-QHBoxLayout *HBox(QWidget *W, int Left, int Top, int Right, int Bottom, int Spacing)
-{
-    auto *L = new QHBoxLayout(W);
-    L->setContentsMargins(Left, Top, Right, Bottom);
-    L->setSpacing(Spacing);
-    return L;
-}
+using namespace RvFormKit;
 
 } // namespace
 

@@ -8,11 +8,11 @@ void TFrmMain::UpdateExFavButton()
     if (DmMain->FavExercises.IndexOf(FCurExId) < 0) {
         btnExFav->SetGlyph(imgFavAdd->pixmap());
         btnExFav->setToolTip(QStringLiteral("Add to favorites"));
-        RvSetTextColor(lblExName, PlainNameColor);
+        RvSetFontColor(lblExName, PlainNameColor);
     } else {
         btnExFav->SetGlyph(imgFav->pixmap());
         btnExFav->setToolTip(QStringLiteral("Remove from favorites"));
-        RvSetTextColor(lblExName, FavNameColor);
+        RvSetFontColor(lblExName, FavNameColor);
     }
 }
 

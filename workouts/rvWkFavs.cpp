@@ -25,11 +25,11 @@ void TFrmMain::UpdateWkFavButton()
     if (DmMain->FavWorkouts.IndexOf(FCurWkId) < 0) {
         btnWkFav->SetGlyph(imgFavAdd->pixmap());
         btnWkFav->setToolTip(QStringLiteral("Add to favorites"));
-        RvSetTextColor(lblWkLstName, PlainNameColor);
+        RvSetFontColor(lblWkLstName, PlainNameColor);
     } else {
         btnWkFav->SetGlyph(imgFav->pixmap());
         btnWkFav->setToolTip(QStringLiteral("Remove from favorites"));
-        RvSetTextColor(lblWkLstName, FavNameColor);
+        RvSetFontColor(lblWkLstName, FavNameColor);
     }
 }
 

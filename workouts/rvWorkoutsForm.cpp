@@ -2,6 +2,7 @@
 // the day view and the favourite-exercises page (mode 3): widgets, sizes,
 // colours, fonts and event bindings. The behaviour lives in rvWkBrowser.cpp,
 // rvWkDays.cpp, rvExFavs.cpp and rvWkFavs.cpp.
+#include "rvFormKit.h"
 #include "rvFrmMain.h"
 
 #include <QEvent>
@@ -11,61 +12,11 @@
 
 namespace {
 
+using namespace RvFormKit;
+
 const QColor HeaderBlue(0x23, 0x2F, 0x7B);
 const QColor DetailBack(0x58, 0x59, 0x94);
 const QColor Silver(0xC0, 0xC0, 0xC0);
-
-QFont ArialPx(int Px, bool Bold = false)
-{
-    QFont F(QStringLiteral("Arial"));
-    F.setPixelSize(Px);
-    F.setBold(Bold);
-    return F;
-}
-
-void SetTextColor(QWidget *W, const QColor &Color)
-{
-    QPalette P = W->palette();
-    P.setColor(QPalette::WindowText, Color);
-    P.setColor(QPalette::Text, Color);
-    W->setPalette(P);
-}
-
-template <class T> T *Named(T *W, const char *Name)
-{
-    W->setObjectName(QLatin1String(Name));
-    return W;
-}
-
-TRvPanel *NewPanel(QWidget *Parent, const char *Name)
-{
-    auto *P = Named(new TRvPanel(Parent), Name);
-    P->SetBevelOuter(TBevel::None);
-    return P;
-}
-
-QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text, int Px, bool Bold)
-{
-    auto *L = Named(new QLabel(Text, Parent), Name);
-    L->setFont(ArialPx(Px, Bold));
-    return L;
-}
-
-QVBoxLayout *VBox(QWidget *W, int Left, int Top, int Right, int Bottom, int Spacing)
-{
-    auto *L = new QVBoxLayout(W);
-    L->setContentsMargins(Left, Top, Right, Bottom);
-    L->setSpacing(Spacing);
-    return L;
-}
-
-QHBoxLayout *HBox(QWidget *W, int Left, int Top, int Right, int Bottom, int Spacing)
-{
-    auto *L = new QHBoxLayout(W);
-    L->setContentsMargins(Left, Top, Right, Bottom);
-    L->setSpacing(Spacing);
-    return L;
-}
 
 QComboBox *NewDropDown(QWidget *Parent, const char *Name)
 {
@@ -194,7 +145,7 @@ void TFrmMain::CreateWorkoutControls()
         btnWkFav->installEventFilter(new THintSilencer(btnWkFav));
         Box->addWidget(btnWkFav, 0, Qt::AlignVCenter);
         lblWkLstName = NewLabel(pnlWkLstName, "lblWkLstName", {}, 13, true);
-        SetTextColor(lblWkLstName, Qt::white);
+        RvSetFontColor(lblWkLstName, Qt::white);
         lblWkLstName->setMinimumWidth(1);   // a long name is cut, never widens the window
         Box->addWidget(lblWkLstName, 1, Qt::AlignVCenter);
     }
@@ -206,12 +157,12 @@ void TFrmMain::CreateWorkoutControls()
     {
         auto *Box = HBox(pnlWkLstHdr, 6, 4, 4, 5, 0);
         lblWkLstHdr_Eq = NewLabel(pnlWkLstHdr, "lblWkLstHdr_Eq", {}, 12, false);
-        SetTextColor(lblWkLstHdr_Eq, Qt::white);
+        RvSetFontColor(lblWkLstHdr_Eq, Qt::white);
         lblWkLstHdr_Eq->setContentsMargins(0, 0, 5, 0);
         lblWkLstHdr_Eq->setMinimumWidth(1);
         Box->addWidget(lblWkLstHdr_Eq);
         lblWkLstHdr_Dif = NewLabel(pnlWkLstHdr, "lblWkLstHdr_Dif", {}, 12, false);
-        SetTextColor(lblWkLstHdr_Dif, Qt::white);
+        RvSetFontColor(lblWkLstHdr_Dif, Qt::white);
         lblWkLstHdr_Dif->setMinimumWidth(1);
         Box->addWidget(lblWkLstHdr_Dif);
         Box->addStretch(1);
@@ -227,7 +178,7 @@ void TFrmMain::CreateWorkoutControls()
     {
         auto *Box = HBox(pnlWkLstHdr2, 6, 2, 4, 2, 0);
         lblWkLstHdrDay = NewLabel(pnlWkLstHdr2, "lblWkLstHdrDay", QStringLiteral("Day"), 13, false);
-        SetTextColor(lblWkLstHdrDay, Qt::black);
+        RvSetFontColor(lblWkLstHdrDay, Qt::black);
         lblWkLstHdrDay->setContentsMargins(0, 5, 10, 0);
         Box->addWidget(lblWkLstHdrDay, 0, Qt::AlignTop);
         pnlWkLslHdrDays = NewPanel(pnlWkLstHdr2, "pnlWkLslHdrDays");
