@@ -58,7 +58,6 @@ TFrmMain::TFrmMain(TDmMain *Dm, QWidget *Parent) : QWidget(Parent), DmMain(Dm)
     try {
         CreateFrameControls();
         CreateBrowseControls();
-        CreateWorkoutControls();
         CreateHelpControls();
         FormCreate();
     } catch (...) {
@@ -143,13 +142,23 @@ void TFrmMain::FormCreate()
     for (int I = 0; I < 10; ++I)
         FMsLabels[I + 1] = lblExMss[I];
 
-    FDayButtons = {btnWkLstDay1, btnWkLstDay2, btnWkLstDay3, btnWkLstDay4,
-                   btnWkLstDay5, btnWkLstDay6, btnWkLstDay7};
-
     FCurMode = 0;
     SetMode(1, false);
     ApplyDropDowns();
     FUpdating = false;
+}
+
+void TFrmMain::EnsureWorkoutControls()
+{
+    if (FWorkoutControlsCreated)
+        return;
+    FWorkoutControlsCreated = true;
+    CreateWorkoutControls();
+    FModes[3]->Panel = pnlExFavPage;
+    FModes[9]->Panel = pnlWkLstPage;
+    FModes[10]->Panel = pnlWkLstPage;
+    FDayButtons = {btnWkLstDay1, btnWkLstDay2, btnWkLstDay3, btnWkLstDay4,
+                   btnWkLstDay5, btnWkLstDay6, btnWkLstDay7};
 }
 
 void TFrmMain::FormShow()

@@ -145,6 +145,15 @@ private:
     bool FUserDataSaved = false;
 
 public:
+    // The workout and favourite pages are built on their first entry, so
+    // start-up does not pay for pages a user may never open.
+    void EnsureWorkoutControls();
+    bool WorkoutControlsCreated() const { return FWorkoutControlsCreated; }
+
+private:
+    bool FWorkoutControlsCreated = false;
+
+public:
 #include "rvFrmMainBrowse.inc"
 #include "rvFrmMainWorkouts.inc"
 #include "rvFrmMainHelp.inc"

@@ -23,6 +23,16 @@ TEST_F(ShellTest, ModeTableHasItsThirteenModes)
         {9, "Favorites", &TFrmMain::pgWkLst},  {10, "Browse", &TFrmMain::pgWkLst},
         {11, "Repvane Online", &TFrmMain::pgRvCom},
     };
+    // The workout and favourite pages are built on their first entry; any
+    // of their three modes builds all of them.
+    EXPECT_FALSE(Frm->WorkoutControlsCreated());
+    for (int Num : {3, 9, 10})
+        EXPECT_EQ(Frm->FModes[Num]->Panel, nullptr);
+    Frm->SetMode(10, true);
+    EXPECT_TRUE(Frm->WorkoutControlsCreated());
+    EXPECT_EQ(Frm->pnlWkLstPage->parentWidget(), Frm->FHost);
+    EXPECT_EQ(Frm->pnlExFavPage->parentWidget(), Frm->pgExFav);
+    Frm->GoBack();
     for (const auto &R : Rows) {
         ASSERT_NE(Frm->FModes[R.Num], nullptr);
         EXPECT_EQ(Frm->FModes[R.Num]->Num, R.Num);
