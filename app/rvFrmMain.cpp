@@ -3,6 +3,7 @@
 #include "rvFrmMain.h"
 
 #include "rvErrors.h"
+#include "rvFormKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ TFrmMain::TFrmMain(TDmMain *Dm, QWidget *Parent) : QWidget(Parent), DmMain(Dm)
     FrmMain = this;
     try {
         CreateFrameControls();
-        CreateBrowseControls();
+        CreateBodyMapControls();
         CreateHelpControls();
         FormCreate();
     } catch (...) {
@@ -115,6 +116,24 @@ void TFrmMain::FormCreate()
     AddMenuItem(1, 2, 10, QStringLiteral("Browse Workouts"));
     LayoutMainMenu();
 
+    FHotPanel = nullptr;
+
+    FCurMode = 0;
+    SetMode(1, false);
+    FUpdating = false;
+}
+
+void TFrmMain::EnsureBrowseControls()
+{
+    if (FBrowseControlsCreated)
+        return;
+    FBrowseControlsCreated = true;
+    TRvFlagSaver Updating(FUpdating, true);
+    CreateBrowseControls();
+    FModes[5]->Panel = pnlExLstPage;
+    FModes[6]->Panel = pnlExLstPage;
+    FModes[7]->Panel = pnlExPage;
+
     FEqBoxes.fill(nullptr);
     FEqBoxes[1] = cbxExFltr_EqZ;
     FEqBoxes[2] = cbxExFltr_EqW;
@@ -136,16 +155,12 @@ void TFrmMain::FormCreate()
     cmbExFltr_Dif->setCurrentIndex(Selected);
 
     FHoverPanels = {pnlExFltr_MsName, pnlExFltr_Eq1};
-    FHotPanel = nullptr;
 
     FMsLabels[0] = lblExMssTarget;
     for (int I = 0; I < 10; ++I)
         FMsLabels[I + 1] = lblExMss[I];
 
-    FCurMode = 0;
-    SetMode(1, false);
     ApplyDropDowns();
-    FUpdating = false;
 }
 
 void TFrmMain::EnsureWorkoutControls()

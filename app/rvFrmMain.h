@@ -139,18 +139,23 @@ protected:
 
 private:
     void CreateFrameControls();     // app/
+    void CreateBodyMapControls();   // browse/
     void CreateBrowseControls();    // browse/
     void CreateWorkoutControls();   // workouts/
     void CreateHelpControls();      // help/
     bool FUserDataSaved = false;
 
 public:
-    // The workout and favourite pages are built on their first entry, so
-    // start-up does not pay for pages a user may never open.
+    // The exercise list and details pages and the workout and favourite
+    // pages are built on their first entry, so start-up does not pay for
+    // pages a user may never open.
+    void EnsureBrowseControls();
     void EnsureWorkoutControls();
+    bool BrowseControlsCreated() const { return FBrowseControlsCreated; }
     bool WorkoutControlsCreated() const { return FWorkoutControlsCreated; }
 
 private:
+    bool FBrowseControlsCreated = false;
     bool FWorkoutControlsCreated = false;
 
 public:

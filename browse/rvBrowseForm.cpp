@@ -1,7 +1,7 @@
-// Form building of the exercise browser pages: the exercise list with its
-// filter column (modes 5 and 6), the muscle header and the name box that wait
-// on the parking page, the body map (mode 4) and the exercise details page
-// (mode 7). Widgets, sizes, colours, fonts and event bindings only; the
+// Form building of the exercise browser pages: the body map (mode 4), made
+// with the window; the exercise list with its filter column (modes 5 and 6),
+// the muscle header and the name box that wait on the parking page, and the
+// exercise details page (mode 7), made on the first entry of one of them. Widgets, sizes, colours, fonts and event bindings only; the
 // behaviour lives in rvExList.cpp, rvMsHeader.cpp, rvBodyMap.cpp and
 // rvExDetails.cpp.
 #include "rvBrowseCommon.h"
@@ -145,47 +145,6 @@ void TFrmMain::CreateBrowseControls()
     pnlExFltr_MssBase->hide();
     MsLayout->addWidget(pnlExFltr_MssBase);
 
-    // ================================================ body map page
-    pnlMsMapPage = NewPanel(pgMsMap, "pnlMsMapPage");
-    pnlMsMapPage->SetColor(Qt::white);
-    PutOnPage(pgMsMap, pnlMsMapPage);
-    auto *MapPageLayout = VBox(pnlMsMapPage, 0, 0, 0, 0, 0);
-
-    pnlBdyMapBase = NewPanel(pnlMsMapPage, "pnlBdyMapBase");
-    pnlBdyMapBase->SetColor(Qt::white);
-    pnlBdyMapBase->setFont(Font13);
-    MapPageLayout->addWidget(pnlBdyMapBase);
-    auto *MapLayout = HBox(pnlBdyMapBase, 4, 5, 4, 5, 0);
-
-    // The pictures themselves are loaded on the first visit (EnterBdyMap).
-    imgBdyMapFront = Named(new QLabel(pnlBdyMapBase), "imgBdyMapFront");
-    imgBdyMapFront->setFixedSize(179, 400);
-    imgBdyMapBack = Named(new QLabel(pnlBdyMapBase), "imgBdyMapBack");
-    imgBdyMapBack->setFixedSize(149, 400);
-
-    grdBdyMap = Named(new TRvStringGrid(pnlBdyMapBase), "grdBdyMap");
-    grdBdyMap->SetFont(Font13);
-    grdBdyMap->SetColCount(2);
-    grdBdyMap->SetFixedRows(0);
-    grdBdyMap->SetRowCount(11);
-    grdBdyMap->SetDefaultRowHeight(36);
-    grdBdyMap->SetGridLines(false, false);
-    grdBdyMap->SetTabMovesCells(true);
-    grdBdyMap->SetColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    grdBdyMap->SetColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    grdBdyMap->SetCellColors(Qt::white, Qt::white, Qt::black);
-    grdBdyMap->SetAutoFillColumns(true);
-    grdBdyMap->SetBorder(false);
-    grdBdyMap->setFocusPolicy(Qt::StrongFocus);
-    // Row r's centre sits level with the leader lines at 19 + 36 r.
-    auto *GridColumn = new QVBoxLayout;
-    GridColumn->setContentsMargins(0, 1, 0, 0);
-    GridColumn->addWidget(grdBdyMap);
-
-    MapLayout->addWidget(imgBdyMapFront, 0, Qt::AlignTop);
-    MapLayout->addLayout(GridColumn, 1);
-    MapLayout->addWidget(imgBdyMapBack, 0, Qt::AlignTop);
-
     // ================================================ exercise details page
     pnlExPage = NewPanel(pgEx, "pnlExPage");
     pnlExPage->setFont(Font13);
@@ -295,6 +254,54 @@ void TFrmMain::CreateBrowseControls()
         grdExFltrHdrsPrepareCanvas(grdExFltrHdrs, ACol, ARow, State, Canvas);
     };
 
+    btnExFav->OnClick = [this] { RvGuard([this] { btnExFavClick(btnExFav); }); };
+}
+
+void TFrmMain::CreateBodyMapControls()
+{
+    const QFont Font13 = ArialPx(13);
+
+    pnlMsMapPage = NewPanel(pgMsMap, "pnlMsMapPage");
+    pnlMsMapPage->SetColor(Qt::white);
+    PutOnPage(pgMsMap, pnlMsMapPage);
+    auto *MapPageLayout = VBox(pnlMsMapPage, 0, 0, 0, 0, 0);
+
+    pnlBdyMapBase = NewPanel(pnlMsMapPage, "pnlBdyMapBase");
+    pnlBdyMapBase->SetColor(Qt::white);
+    pnlBdyMapBase->setFont(Font13);
+    MapPageLayout->addWidget(pnlBdyMapBase);
+    auto *MapLayout = HBox(pnlBdyMapBase, 4, 5, 4, 5, 0);
+
+    // The pictures themselves are loaded on the first visit (EnterBdyMap).
+    imgBdyMapFront = Named(new QLabel(pnlBdyMapBase), "imgBdyMapFront");
+    imgBdyMapFront->setFixedSize(179, 400);
+    imgBdyMapBack = Named(new QLabel(pnlBdyMapBase), "imgBdyMapBack");
+    imgBdyMapBack->setFixedSize(149, 400);
+
+    grdBdyMap = Named(new TRvStringGrid(pnlBdyMapBase), "grdBdyMap");
+    grdBdyMap->SetFont(Font13);
+    grdBdyMap->SetColCount(2);
+    grdBdyMap->SetFixedRows(0);
+    grdBdyMap->SetRowCount(11);
+    grdBdyMap->SetDefaultRowHeight(36);
+    grdBdyMap->SetGridLines(false, false);
+    grdBdyMap->SetTabMovesCells(true);
+    grdBdyMap->SetColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    grdBdyMap->SetColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    grdBdyMap->SetCellColors(Qt::white, Qt::white, Qt::black);
+    grdBdyMap->SetAutoFillColumns(true);
+    grdBdyMap->SetBorder(false);
+    grdBdyMap->setFocusPolicy(Qt::StrongFocus);
+    // Row r's centre sits level with the leader lines at 19 + 36 r.
+    auto *GridColumn = new QVBoxLayout;
+    GridColumn->setContentsMargins(0, 1, 0, 0);
+    GridColumn->addWidget(grdBdyMap);
+
+    MapLayout->addWidget(imgBdyMapFront, 0, Qt::AlignTop);
+    MapLayout->addLayout(GridColumn, 1);
+    MapLayout->addWidget(imgBdyMapBack, 0, Qt::AlignTop);
+
+    // ================================================ event bindings
     grdBdyMap->OnKeyPress = [this](int &Key) { RvGuard([this, &Key] { grdBdyMapKeyPress(grdBdyMap, Key); }); };
     grdBdyMap->OnMouseMove = [this](Qt::MouseButtons, Qt::KeyboardModifiers Shift, int X, int Y) {
         RvGuard([=, this] { grdBdyMapMouseMove(grdBdyMap, Shift, X, Y); });
@@ -308,6 +315,4 @@ void TFrmMain::CreateBrowseControls()
     grdBdyMap->OnSelectCell = [this](int ACol, int ARow, bool &CanSelect) {
         grdBdyMapSelectCell(grdBdyMap, ACol, ARow, CanSelect);
     };
-
-    btnExFav->OnClick = [this] { RvGuard([this] { btnExFavClick(btnExFav); }); };
 }

@@ -123,6 +123,7 @@ TEST_F(BrowseTest, EquipmentTypeAndLevelFilters)
 TEST_F(BrowseTest, BrowseModeListsMarkedTargetsBoldFirstThenTheOthers)
 {
     Start();
+    Frm->EnsureBrowseControls();   // the list page is built on its first entry
     Frm->cmbExFltr_Dif->setCurrentIndex(3);   // every level, so the role-1 link is the only obstacle
     Frm->FCurMuscle = Dm->FindMuscle(17);
     Frm->SetMode(5, true);

@@ -23,15 +23,26 @@ TEST_F(ShellTest, ModeTableHasItsThirteenModes)
         {9, "Favorites", &TFrmMain::pgWkLst},  {10, "Browse", &TFrmMain::pgWkLst},
         {11, "Repvane Online", &TFrmMain::pgRvCom},
     };
-    // The workout and favourite pages are built on their first entry; any
-    // of their three modes builds all of them.
+    // The exercise list and details pages, and the workout and favourite
+    // pages, are built on their first entry; any mode of a group builds the
+    // whole group.
+    EXPECT_FALSE(Frm->BrowseControlsCreated());
     EXPECT_FALSE(Frm->WorkoutControlsCreated());
-    for (int Num : {3, 9, 10})
+    for (int Num : {3, 5, 6, 7, 9, 10})
         EXPECT_EQ(Frm->FModes[Num]->Panel, nullptr);
     Frm->SetMode(10, true);
     EXPECT_TRUE(Frm->WorkoutControlsCreated());
+    EXPECT_FALSE(Frm->BrowseControlsCreated());
     EXPECT_EQ(Frm->pnlWkLstPage->parentWidget(), Frm->FHost);
     EXPECT_EQ(Frm->pnlExFavPage->parentWidget(), Frm->pgExFav);
+    Frm->SetMode(6, true);
+    EXPECT_TRUE(Frm->BrowseControlsCreated());
+    EXPECT_EQ(Frm->pnlExLstPage->parentWidget(), Frm->FHost);
+    EXPECT_EQ(Frm->pnlExPage->parentWidget(), Frm->pgEx);
+    // Built while hidden, the filters start as on a fresh window.
+    EXPECT_EQ(Frm->cmbExFltr_IsoType->currentIndex(), 0);
+    EXPECT_EQ(Frm->cmbExFltr_Dif->currentData().toInt(), 3);
+    Frm->GoBack();
     Frm->GoBack();
     for (const auto &R : Rows) {
         ASSERT_NE(Frm->FModes[R.Num], nullptr);

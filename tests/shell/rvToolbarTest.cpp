@@ -94,6 +94,7 @@ TEST_F(ShellTest, HoverTrackingFollowsThePointerThroughTheTimer)
 TEST_F(ShellTest, ParkedHoverPanelIsNeverHot)
 {
     Start();
+    Frm->EnsureBrowseControls();
     // On Welcome both hover panels wait off screen.
     int Enters = 0;
     for (TRvPanel *P : Frm->FHoverPanels)
