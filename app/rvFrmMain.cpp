@@ -58,7 +58,6 @@ TFrmMain::TFrmMain(TDmMain *Dm, QWidget *Parent) : QWidget(Parent), DmMain(Dm)
     FrmMain = this;
     try {
         CreateFrameControls();
-        CreateBodyMapControls();
         CreateHelpControls();
         FormCreate();
     } catch (...) {
@@ -123,11 +122,22 @@ void TFrmMain::FormCreate()
     FUpdating = false;
 }
 
+void TFrmMain::EnsureBodyMapControls()
+{
+    if (FBodyMapControlsCreated)
+        return;
+    FBodyMapControlsCreated = true;
+    CreateBodyMapControls();
+    FModes[4]->Panel = pnlMsMapPage;
+    FillBdyMap();   // empty cells until the catalogue is loaded
+}
+
 void TFrmMain::EnsureBrowseControls()
 {
     if (FBrowseControlsCreated)
         return;
     FBrowseControlsCreated = true;
+    LoadParkedPictures();
     TRvFlagSaver Updating(FUpdating, true);
     CreateBrowseControls();
     FModes[5]->Panel = pnlExLstPage;
@@ -168,6 +178,7 @@ void TFrmMain::EnsureWorkoutControls()
     if (FWorkoutControlsCreated)
         return;
     FWorkoutControlsCreated = true;
+    LoadParkedPictures();
     CreateWorkoutControls();
     FModes[3]->Panel = pnlExFavPage;
     FModes[9]->Panel = pnlWkLstPage;

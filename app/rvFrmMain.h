@@ -146,17 +146,23 @@ private:
     bool FUserDataSaved = false;
 
 public:
-    // The exercise list and details pages and the workout and favourite
-    // pages are built on their first entry, so start-up does not pay for
-    // pages a user may never open.
+    // The body map, the exercise list and details pages and the workout and
+    // favourite pages are built on their first entry, so start-up does not
+    // pay for pages a user may never open. The pictures parked on pgX are
+    // loaded with the first page that shows them.
+    void EnsureBodyMapControls();
     void EnsureBrowseControls();
     void EnsureWorkoutControls();
+    bool BodyMapControlsCreated() const { return FBodyMapControlsCreated; }
     bool BrowseControlsCreated() const { return FBrowseControlsCreated; }
     bool WorkoutControlsCreated() const { return FWorkoutControlsCreated; }
 
 private:
+    void LoadParkedPictures();
+    bool FBodyMapControlsCreated = false;
     bool FBrowseControlsCreated = false;
     bool FWorkoutControlsCreated = false;
+    bool FParkedPicturesLoaded = false;
 
 public:
 #include "rvFrmMainBrowse.inc"

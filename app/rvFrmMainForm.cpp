@@ -49,10 +49,14 @@ protected:
     }
 };
 
+// A picture label of the parking page; its picture is read by
+// LoadParkedPictures, when the first page that copies it is built.
+const char *const ParkedResource = "rvParkedResource";
+
 QLabel *ParkedPicture(QWidget *Page, const char *Name, const QString &Resource, QSize Size)
 {
     auto *L = Named(new QLabel(Page), Name);
-    L->setPixmap(RvPicture(Resource));
+    L->setProperty(ParkedResource, Resource);
     L->setFixedSize(Size);
     return L;
 }
@@ -71,6 +75,15 @@ void TFrmMain::PutOnPage(QWidget *Page, QWidget *Panel)
     if (L->indexOf(Panel) < 0)
         L->addWidget(Panel);
     Panel->show();
+}
+
+void TFrmMain::LoadParkedPictures()
+{
+    if (FParkedPicturesLoaded)
+        return;
+    FParkedPicturesLoaded = true;
+    for (QLabel *L : {imgExDif1, imgExDif2, imgExDif3, imgExDif4, imgDot5, imgFav, imgFavAdd})
+        L->setPixmap(RvPicture(L->property(ParkedResource).toString()));
 }
 
 void TFrmMain::CreateFrameControls()
@@ -141,6 +154,7 @@ void TFrmMain::CreateFrameControls()
 
     // ---- Welcome page: the main menu grid filling its panel
     pnlWelcomePage = Named(new TRvPanel(pgWelcome), "pnlWelcomePage");
+    pnlWelcomePage->setFont(ArialPx(16));   // the grid's font from its first measure on
     PutOnPage(pgWelcome, pnlWelcomePage);
     auto *WelcomeLayout = new QVBoxLayout(pnlWelcomePage);
     WelcomeLayout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,8 @@ void TFrmMain::SetMode(int NewMode, bool RecordHistory)
 {
     if (NewMode == FCurMode)
         return;
+    if (NewMode == 4)
+        EnsureBodyMapControls();
     if (NewMode >= 5 && NewMode <= 7)
         EnsureBrowseControls();
     if (NewMode == 3 || NewMode == 9 || NewMode == 10)

@@ -26,6 +26,8 @@ void LoadBodyPicture(QLabel *Label, const QString &Resource)
 
 void TFrmMain::FillBdyMap()
 {
+    if (!grdBdyMap)
+        return;   // built on the first visit, and filled then
     const auto Fill = [this](int Col, const std::array<int, 11> &Ids, int Rows) {
         for (int Row = 0; Row < Rows; ++Row) {
             // A muscle missing from the catalogue leaves its cell empty.

@@ -23,7 +23,10 @@ bool Highlighted(TRvStringGrid *G, int Col, int Row)
 TEST_F(BrowseTest, BodyMapNamesTheMusclesOfBothColumns)
 {
     Start();
+    EXPECT_EQ(Frm->grdBdyMap, nullptr);   // built on the first visit
+    Frm->SetMode(4, true);
     TRvStringGrid *G = Frm->grdBdyMap;
+    ASSERT_NE(G, nullptr);
     ASSERT_EQ(G->ColCount(), 2);
     ASSERT_EQ(G->RowCount(), 11);
     const struct { int Col, Row; const char *Text; int Id; } Cells[] = {

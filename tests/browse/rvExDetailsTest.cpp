@@ -186,6 +186,7 @@ TEST_F(BrowseTest, DocumentIsComposedExactly)
 TEST_F(BrowseTest, BadgeShowsTheLevel)
 {
     Start(DetailsCatalogue());
+    ShowExercise(30);   // the parked badges are read with the first page that shows one
     QLabel *Badges[] = {Frm->imgExDif1, Frm->imgExDif2, Frm->imgExDif3, Frm->imgExDif4};
     for (int A = 0; A < 4; ++A)
         for (int B = A + 1; B < 4; ++B)

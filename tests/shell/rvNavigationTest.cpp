@@ -28,13 +28,15 @@ TEST_F(ShellTest, ModeTableHasItsThirteenModes)
     // whole group.
     EXPECT_FALSE(Frm->BrowseControlsCreated());
     EXPECT_FALSE(Frm->WorkoutControlsCreated());
-    for (int Num : {3, 5, 6, 7, 9, 10})
+    for (int Num : {3, 4, 5, 6, 7, 9, 10})
         EXPECT_EQ(Frm->FModes[Num]->Panel, nullptr);
+    EXPECT_TRUE(Frm->imgFav->pixmap().isNull());   // parked pictures wait for their pages
     Frm->SetMode(10, true);
     EXPECT_TRUE(Frm->WorkoutControlsCreated());
     EXPECT_FALSE(Frm->BrowseControlsCreated());
     EXPECT_EQ(Frm->pnlWkLstPage->parentWidget(), Frm->FHost);
     EXPECT_EQ(Frm->pnlExFavPage->parentWidget(), Frm->pgExFav);
+    EXPECT_FALSE(Frm->imgFav->pixmap().isNull());
     Frm->SetMode(6, true);
     EXPECT_TRUE(Frm->BrowseControlsCreated());
     EXPECT_EQ(Frm->pnlExLstPage->parentWidget(), Frm->FHost);
@@ -42,6 +44,10 @@ TEST_F(ShellTest, ModeTableHasItsThirteenModes)
     // Built while hidden, the filters start as on a fresh window.
     EXPECT_EQ(Frm->cmbExFltr_IsoType->currentIndex(), 0);
     EXPECT_EQ(Frm->cmbExFltr_Dif->currentData().toInt(), 3);
+    Frm->SetMode(4, true);
+    EXPECT_TRUE(Frm->BodyMapControlsCreated());
+    EXPECT_EQ(Frm->pnlMsMapPage->parentWidget(), Frm->FHost);
+    Frm->GoBack();
     Frm->GoBack();
     Frm->GoBack();
     for (const auto &R : Rows) {

@@ -29,8 +29,8 @@ protected:
 TEST_F(ExFavsTest, StarShowsTheFavouriteState)
 {
     Start();
-    ASSERT_NE(Frm->imgFav->pixmap().toImage(), Frm->imgFavAdd->pixmap().toImage());
     ShowExercise(6);
+    ASSERT_NE(Frm->imgFav->pixmap().toImage(), Frm->imgFavAdd->pixmap().toImage());
     EXPECT_TRUE(GlyphIs(Frm->btnExFav, Frm->imgFavAdd->pixmap()));
     EXPECT_EQ(Frm->btnExFav->toolTip(), QStringLiteral("Add to favorites"));
     EXPECT_EQ(TextColour(Frm->lblExName), White);
