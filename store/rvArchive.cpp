@@ -9,6 +9,7 @@
 #include <QtNumeric>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -19,6 +20,17 @@ qint64 GMaxUnpacked = qint64(1) << 30;
 // damaged data and the stopping rules are the same as with small buffers,
 // only the per-call overhead drops.
 constexpr qint64 ChunkSize = 64 * 1024;
+
+// The output chunk of InflateBytes, one per thread, made on first use: a
+// buffer in the thread's static storage would be cleared for every thread
+// when it starts (the program's own start included), once per instantiation.
+char *InflateChunk()
+{
+    static thread_local std::unique_ptr<char[]> Chunk;
+    if (!Chunk)
+        Chunk.reset(new char[ChunkSize]);
+    return Chunk.get();
+}
 
 // Inflates one zlib stream from In, handing every produced chunk to Sink.
 // Damage ends the loop quietly; the caller's digest check reports it. Output
@@ -33,7 +45,7 @@ qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink)
     qint64 Total = 0;
     qint64 InPos = 0;
     bool Stop = false;
-    static thread_local char Out[ChunkSize];
+    char *const Out = InflateChunk();
     while (!Stop && InPos < InLen) {
         const qint64 Take = qMin(ChunkSize, InLen - InPos);
         Z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(In + InPos));
