@@ -3,6 +3,7 @@
 #include "rvPlatform.h"
 
 #include "rvErrors.h"
+#include "rvRawPicture.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -188,6 +189,18 @@ QPixmap RvPicture(const QString &Name)
         if (QFile::exists(AtTwo)) {
             File = AtTwo;
             FileDpr = 2.0;
+        }
+    }
+    // A raw twin (the pictures of the opening window) is read without the
+    // image plugins.
+    if (File.endsWith(QLatin1String(".png"))) {
+        QFile Raw(File.left(File.size() - 4) + QStringLiteral(".argb"));
+        if (Raw.exists() && Raw.open(QIODevice::ReadOnly)) {
+            QImage Image = RvDecodeRawPicture(Raw.readAll());
+            if (!Image.isNull()) {
+                Image.setDevicePixelRatio(FileDpr);
+                return QPixmap::fromImage(std::move(Image));
+            }
         }
     }
     // The format is named, so no image plugin is asked to recognise the file.

@@ -3,6 +3,7 @@
 // messages for broken sources.
 #include "rvArt.h"
 #include "rvErrors.h"
+#include "rvRawPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,49 @@ TEST(RvArt, WritesEveryPictureAtItsSizeAndTwiceThat)
         EXPECT_EQ(Two.size(), QSize(2 * P.Width, 2 * P.Height));
     }
     EXPECT_EQ(RvUiPictures().size(), 15);
+}
+
+// The pictures of the opening window also come raw; both forms hold the same
+// pixels, and the other pictures have no raw twin.
+TEST(RvArt, RawTwinsHoldThePixelsOfTheirPictures)
+{
+    for (const TRvUiPicture &P : RvUiPictures()) {
+        for (bool Double : {false, true}) {
+            SCOPED_TRACE(std::string(P.Name) + (Double ? "@2x" : ""));
+            QFile Raw(QDir(ArtDir()).filePath(QLatin1String(P.Name) + (Double ? "@2x.argb" : ".argb")));
+            if (!RvRawUiPictures().contains(QLatin1String(P.Name))) {
+                EXPECT_FALSE(Raw.exists());
+                continue;
+            }
+            ASSERT_TRUE(Raw.open(QIODevice::ReadOnly));
+            const QImage Img = RvDecodeRawPicture(Raw.readAll());
+            ASSERT_FALSE(Img.isNull());
+            EXPECT_EQ(Img.convertToFormat(QImage::Format_ARGB32), Picture(P.Name, Double));
+        }
+    }
+}
+
+TEST(RvArt, BrokenRawPicturesDecodeToNothing)
+{
+    QImage Img(3, 2, QImage::Format_ARGB32_Premultiplied);
+    Img.fill(qRgba(10, 20, 30, 40));
+    const QByteArray Good = RvEncodeRawPicture(Img);
+    ASSERT_EQ(Good.size(), 8 + 3 * 2 * 4);
+    EXPECT_EQ(RvDecodeRawPicture(Good), Img);
+    QByteArray WrongMagic = Good;
+    WrongMagic[0] = 'X';
+    QByteArray ZeroWidth = Good;
+    ZeroWidth[4] = 0;
+    const struct { const char *Name; QByteArray Data; } Cases[] = {
+        {"empty", QByteArray()},
+        {"header only", Good.left(8)},
+        {"one byte short", Good.chopped(1)},
+        {"one byte over", Good + 'x'},
+        {"wrong magic", WrongMagic},
+        {"zero width", ZeroWidth},
+    };
+    for (const auto &C : Cases)
+        EXPECT_TRUE(RvDecodeRawPicture(C.Data).isNull()) << C.Name;
 }
 
 TEST(RvArt, SmallPicturesKeepTheirStatedLooks)

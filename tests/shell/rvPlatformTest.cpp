@@ -1,6 +1,7 @@
 // The string grid and the speed buttons of our Qt layer.
 #include "rvShellFixture.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -182,4 +183,19 @@ TEST(PlatformButtons, GlyphFollowsTheEnabledState)
     EXPECT_EQ(Centre(), QColor(Qt::gray));
     B.ClearGlyph();
     EXPECT_FALSE(B.HasGlyph());
+}
+
+// Pictures with a raw twin come from it, the others from their PNG files;
+// either way the pixels are those of the PNG.
+TEST(PlatformPicture, RawTwinAndPngGiveTheSamePixels)
+{
+    for (const char *Name : {":/ui/back.png", ":/ui/back_disabled.png", ":/ui/appicon48.png", ":/ui/fav.png"}) {
+        SCOPED_TRACE(Name);
+        const QImage Png(QString::fromLatin1(Name));
+        ASSERT_FALSE(Png.isNull());
+        EXPECT_EQ(RvPicture(QString::fromLatin1(Name)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  Png.convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/ui/back.argb")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/ui/fav.argb")));
 }

@@ -1,5 +1,6 @@
 #include "rvArt.h"
 #include "rvErrors.h"
+#include "rvRawPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -882,6 +883,15 @@ void Save(const QImage &Img, const QString &OutDir, const QString &Name)
         throw ERvError(QStringLiteral("Cannot write %1").arg(Path));
 }
 
+void SaveRaw(const QImage &Img, const QString &OutDir, const QString &Name)
+{
+    const QString Path = QDir(OutDir).filePath(Name + QStringLiteral(".argb"));
+    const QByteArray Data = RvEncodeRawPicture(Img);
+    QFile F(Path);
+    if (Data.isEmpty() || !F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(Data) != Data.size())
+        throw ERvError(QStringLiteral("Cannot write %1").arg(Path));
+}
+
 } // namespace
 
 TRvFigurePtr RvLoadFigure(const QString &SourceDir)
@@ -942,6 +952,11 @@ bool RvLeaderStart(const TRvFigure &Figure, bool Back, int Row, QPointF &From)
     return true;
 }
 
+QStringList RvRawUiPictures()
+{
+    return {QStringLiteral("back"), QStringLiteral("back_disabled"), QStringLiteral("appicon48")};
+}
+
 QList<TRvUiPicture> RvUiPictures()
 {
     return {
@@ -964,6 +979,8 @@ void RvWriteUiArt(const TRvFigure &Figure, const QString &OutDir)
         const QString Suffix = Scale == 2 ? QStringLiteral("@2x") : QString();
         auto Put = [&](const QImage &Img, const char *Name) {
             Save(Img, OutDir, QLatin1String(Name) + Suffix);
+            if (RvRawUiPictures().contains(QLatin1String(Name)))
+                SaveRaw(Img, OutDir, QLatin1String(Name) + Suffix);
         };
         for (int Level = 1; Level <= 4; ++Level)
             Save(RenderDifficulty(Level, Scale), OutDir, QStringLiteral("exdif%1").arg(Level) + Suffix);

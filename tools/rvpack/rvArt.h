@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <memory>
 
@@ -26,8 +27,13 @@ TRvFigurePtr RvLoadFigure(const QString &SourceDir);
 QImage RvRenderWorked(const TRvFigure &Figure, bool Back, const QList<int> &Primary,
                       const QList<int> &Secondary);
 
-// Writes the pictures the window needs as PNG files into OutDir.
+// Writes the pictures the window needs as PNG files into OutDir; those of
+// RvRawUiPictures also as raw pictures (<name>.argb, <name>@2x.argb).
 void RvWriteUiArt(const TRvFigure &Figure, const QString &OutDir);
+
+// The pictures the window shows as soon as it opens (the toolbar's Back
+// glyphs, the window icon): the program reads them without image plugins.
+QStringList RvRawUiPictures();
 
 // ---- Details for callers and tests -------------------------------------
 
