@@ -138,7 +138,7 @@ void BM_StartupAgainstMinimalWindow(benchmark::State &State)
     }
 }
 
-BENCHMARK(BM_StartupAgainstMinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StartupAgainstMinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 } // namespace
 
 int main(int argc, char **argv)
