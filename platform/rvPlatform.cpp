@@ -193,20 +193,18 @@ QPixmap RvPicture(const QString &Name)
     }
     // A raw twin (the pictures of the opening window) is read without the
     // image plugins.
+    QImage Image;
     if (File.endsWith(QLatin1String(".png"))) {
         QFile Raw(File.left(File.size() - 4) + QStringLiteral(".argb"));
-        if (Raw.exists() && Raw.open(QIODevice::ReadOnly)) {
-            QImage Image = RvDecodeRawPicture(Raw.readAll());
-            if (!Image.isNull()) {
-                Image.setDevicePixelRatio(FileDpr);
-                return QPixmap::fromImage(std::move(Image));
-            }
-        }
+        if (Raw.open(QIODevice::ReadOnly))
+            Image = RvDecodeRawPicture(Raw.readAll());
     }
-    // The format is named, so no image plugin is asked to recognise the file.
-    QImageReader Reader(File, QFileInfo(File).suffix().toLatin1());
-    Reader.setAutoDetectImageFormat(false);
-    QImage Image = Reader.read();
+    if (Image.isNull()) {
+        // The format is named, so no image plugin is asked to recognise the file.
+        QImageReader Reader(File, QFileInfo(File).suffix().toLatin1());
+        Reader.setAutoDetectImageFormat(false);
+        Image = Reader.read();
+    }
     if (Image.isNull())
         return {};
     Image.setDevicePixelRatio(FileDpr);

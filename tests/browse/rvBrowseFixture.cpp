@@ -76,13 +76,7 @@ void BrowseTest::Start(const TRvTestCatalog &Cat)
 {
     Cat.WriteTo(Dir.path());
     RvSetProgramFolder(Dir.path());
-    Dm = std::make_unique<TDmMain>();
-    Frm = std::make_unique<TFrmMain>(Dm.get());
-    Frm->OnLoaded = [this] { Loaded = true; };
-    Frm->show();
-    QApplication::setActiveWindow(Frm.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frm.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Loaded; }, 5000));
+    ASSERT_TRUE(RvStartMainWindow(Dm, Frm));
 }
 
 void BrowseTest::Search(const QString &Text)

@@ -1,7 +1,7 @@
 #pragma once
 // A real main window over a small browse catalogue written into a temporary
 // folder with our archive writer; message dialogs are answered by a hook.
-#include "rvFrmMain.h"
+#include "rvTestWindow.h"
 #include "rvTestCatalog.h"
 
 #include <QTemporaryDir>
@@ -52,7 +52,6 @@ protected:
     QTemporaryDir Dir;
     std::unique_ptr<TDmMain> Dm;
     std::unique_ptr<TFrmMain> Frm;
-    bool Loaded = false;
 };
 
 // Types Text into a widget key by key (keys beyond ASCII as key events carrying their text).

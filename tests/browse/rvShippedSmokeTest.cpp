@@ -3,7 +3,7 @@
 // has rows, and its first and last exercise show their page with both
 // pictures and at least one target muscle.
 // With RV_SHOT_DIR set, the pages are also saved there as PNG pictures.
-#include "rvFrmMain.h"
+#include "rvTestWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,13 +22,7 @@ protected:
         if (!QFile::exists(Dir + QStringLiteral("/dic.dat")))
             GTEST_SKIP() << "shipped catalogue not built";
         RvSetProgramFolder(Dir);
-        Dm = std::make_unique<TDmMain>();
-        Frm = std::make_unique<TFrmMain>(Dm.get());
-        Frm->OnLoaded = [this] { Loaded = true; };
-        Frm->show();
-        QApplication::setActiveWindow(Frm.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frm.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Loaded; }, 10000));
+        ASSERT_TRUE(RvStartMainWindow(Dm, Frm, 10000));
     }
     void TearDown() override
     {
@@ -48,7 +42,6 @@ protected:
 
     std::unique_ptr<TDmMain> Dm;
     std::unique_ptr<TFrmMain> Frm;
-    bool Loaded = false;
 };
 
 } // namespace

@@ -47,6 +47,18 @@ QString LoadError(TDmMain &Dm)
 class UserDataFaults : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Box.IsValid()); }
+
+    // After a fault: a save into File works again and reads back.
+    void ExpectSaveWorksAgain(const QString &File, int WorkoutId)
+    {
+        auto Dm = Box.Open(File);
+        Dm->FavWorkouts.Add(WorkoutId);
+        EXPECT_EQ(SaveError(*Dm), QString());
+        auto Back = Box.Open(File);
+        Back->LoadUserData();
+        EXPECT_EQ(Back->FavWorkouts.Values(), QList<int>{WorkoutId});
+    }
+
     TSandbox Box;
 };
 
@@ -169,12 +181,7 @@ TEST_F(UserDataFaults, SaveOnAFullDiskFailsAndKeepsTheOldFile)
         // No half-written neighbour is left for the next run to trip over,
         // and a save with room works again.
         EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList{"db.dat"});
-        auto Dm = Box.Open(File);
-        Dm->FavWorkouts.Add(8);
-        EXPECT_EQ(SaveError(*Dm), QString());
-        auto Back = Box.Open(File);
-        Back->LoadUserData();
-        EXPECT_EQ(Back->FavWorkouts.Values(), QList<int>{8});
+        ExpectSaveWorksAgain(File, 8);
     }
 }
 
@@ -251,12 +258,7 @@ TEST_F(UserDataFaults, KillDuringSaveLeavesOldOrNewFile)
         ASSERT_TRUE(Got == A || Got == B) << "round " << Round << ": " << Got.size() << " entries";
     }
     // Leftovers of killed saves do not stop the next save.
-    auto Dm = Box.Open(File);
-    Dm->FavWorkouts.Add(4);
-    EXPECT_EQ(SaveError(*Dm), QString());
-    auto Back = Box.Open(File);
-    Back->LoadUserData();
-    EXPECT_EQ(Back->FavWorkouts.Values(), QList<int>{4});
+    ExpectSaveWorksAgain(File, 4);
 }
 
 // Damaged files: the load fails with a reason, a list is replaced only once

@@ -1,6 +1,6 @@
 // The user data file under faults with the real main window: what the user
 // is told, that the program stays usable, and what the next run finds.
-#include "rvFrmMain.h"
+#include "rvTestWindow.h"
 #include "rvRobustSupport.h"
 #include "rvTestCatalog.h"
 
@@ -48,15 +48,7 @@ protected:
     // A run of the program up to the end of the one-shot loading.
     void Start()
     {
-        Frm.reset();
-        Dm = std::make_unique<TDmMain>();
-        Frm = std::make_unique<TFrmMain>(Dm.get());
-        bool Loaded = false;
-        Frm->OnLoaded = [&Loaded] { Loaded = true; };
-        Frm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frm.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&Loaded] { return Loaded; }, 5000));
-        Frm->OnLoaded = nullptr;
+        ASSERT_TRUE(RvStartMainWindow(Dm, Frm));
     }
 
     QTemporaryDir Dir;

@@ -39,13 +39,7 @@ void ShellTest::WriteCatalogue(const TRvTestCatalog &Cat)
 
 void ShellTest::Start()
 {
-    Dm = std::make_unique<TDmMain>();
-    Frm = std::make_unique<TFrmMain>(Dm.get());
-    Frm->OnLoaded = [this] { Loaded = true; };
-    Frm->show();
-    QApplication::setActiveWindow(Frm.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frm.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Loaded; }, 5000));
+    ASSERT_TRUE(RvStartMainWindow(Dm, Frm));
 }
 
 QString ShellTest::UserDataPath() const { return RvPerUserFolder() + QStringLiteral("/db.dat"); }

@@ -1,7 +1,7 @@
 #pragma once
 // A real main window over a small catalogue written into a temporary
 // folder, with every message dialog answered by a hook that records it.
-#include "rvFrmMain.h"
+#include "rvTestWindow.h"
 #include "rvTestCatalog.h"
 
 #include <QTemporaryDir>
@@ -29,7 +29,6 @@ protected:
     TRvCatalogFiles Files;
     std::unique_ptr<TDmMain> Dm;
     std::unique_ptr<TFrmMain> Frm;
-    bool Loaded = false;
 };
 
 // The centre of a cell of a grid, in the coordinates of its viewport.

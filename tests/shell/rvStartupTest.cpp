@@ -109,7 +109,6 @@ TEST_F(ShellTest, FileCloseSavesTheFavouritesForTheNextRun)
     Frm->mniFileClose->trigger();
     Frm.reset();
     Dm.reset();
-    Loaded = false;
     Start();
     EXPECT_EQ(Dm->FavExercises.Values(), QList<int>{Id});
     EXPECT_TRUE(Dialogs.isEmpty());

@@ -74,14 +74,7 @@ void WorkoutsTest::WriteCatalogue(const TRvTestCatalog &Cat)
 
 void WorkoutsTest::Start()
 {
-    Loaded = false;
-    Dm = std::make_unique<TDmMain>();
-    Frm = std::make_unique<TFrmMain>(Dm.get());
-    Frm->OnLoaded = [this] { Loaded = true; };
-    Frm->show();
-    QApplication::setActiveWindow(Frm.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frm.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Loaded; }, 5000));
+    ASSERT_TRUE(RvStartMainWindow(Dm, Frm));
 }
 
 void WorkoutsTest::Stop()

@@ -3,7 +3,7 @@
 // with every message dialog answered by a hook that records it. The per-user
 // folder lives under a temporary home of its own, so parallel test processes
 // never share a favourites file.
-#include "rvFrmMain.h"
+#include "rvTestWindow.h"
 #include "rvTestCatalog.h"
 
 #include <QTableWidget>
@@ -53,7 +53,6 @@ protected:
     TRvCatalogFiles Files;
     std::unique_ptr<TDmMain> Dm;
     std::unique_ptr<TFrmMain> Frm;
-    bool Loaded = false;
 };
 
 // Exercise identifiers added to the sample catalogue.
