@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -55,6 +56,8 @@ struct TSrcExercise {
     QList<TSrcLink> Links;   // targets first, in source order, then the others
     QStringList Instructions;
     QStringList Tips;
+    QJsonObject Pose;        // the movement picture's pattern, props and parameters
+    bool HasPose = false;
 };
 
 struct TSrcMove {
@@ -344,7 +347,7 @@ TSrcExercise ReadExercise(const QString &SourceDir, const QString &Rel)
                     {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("equipment"),
                      QStringLiteral("type"), QStringLiteral("difficulty"), QStringLiteral("targets"),
                      QStringLiteral("others"), QStringLiteral("instructions"),
-                     QStringLiteral("tips")});
+                     QStringLiteral("tips"), QStringLiteral("pose")});
     TSrcExercise E;
     E.File = Rel;
     E.Id = F.Int(QStringLiteral("id"), MinId, MaxId);
@@ -380,6 +383,13 @@ TSrcExercise ReadExercise(const QString &SourceDir, const QString &Rel)
         W.Fail(QStringLiteral("has no instructions"));
     if (F.Has(QStringLiteral("tips")))
         E.Tips = F.Lines(QStringLiteral("tips"));
+    if (F.Has(QStringLiteral("pose"))) {
+        const QJsonValue P = F.Need(QStringLiteral("pose"));
+        if (!P.isObject())
+            W.Fail(QStringLiteral("field \"pose\" must be a JSON object { ... }"));
+        E.Pose = P.toObject();
+        E.HasPose = true;
+    }
     return E;
 }
 
@@ -502,6 +512,56 @@ void CheckExercises(const TSources &Src, const QHash<int, const TSrcMuscle *> &M
                 LW.Fail(QStringLiteral("muscle %1 is linked twice").arg(L.Muscle));
             Linked.insert(L.Muscle);
         }
+    }
+}
+
+// An exercise's "pose" names a pattern and props of art/poses.json, with a
+// few optional parameters the movement picture reads.
+void CheckPoses(const QString &SourceDir, const TSources &Src)
+{
+    const QString PosesRel = QStringLiteral("art/poses.json");
+    if (!QFileInfo::exists(QDir(SourceDir).filePath(PosesRel)))
+        return;
+    const QJsonObject Poses = ReadJsonObject(QDir(SourceDir).filePath(PosesRel), PosesRel);
+    const QJsonObject Patterns = Poses.value(QStringLiteral("patterns")).toObject();
+    const QJsonObject Props = Poses.value(QStringLiteral("props")).toObject();
+    const QStringList Grips = {QStringLiteral("narrow"), QStringLiteral("shoulder"),
+                               QStringLiteral("wide"), QStringLiteral("neutral"),
+                               QStringLiteral("underhand"), QStringLiteral("overhand")};
+    const QStringList Stances = {QStringLiteral("narrow"), QStringLiteral("hip"),
+                                 QStringLiteral("wide"), QStringLiteral("split")};
+    const QStringList Views = {QStringLiteral("side"), QStringLiteral("front")};
+    for (const TSrcExercise &E : Src.Exercises) {
+        if (!E.HasPose)
+            continue;
+        const TWhere W = TWhere{E.File, QStringLiteral("exercise %1").arg(E.Id)}.Sub(
+            QStringLiteral("pose"));
+        const TFields F(E.Pose, W,
+                        {QStringLiteral("pattern"), QStringLiteral("props"), QStringLiteral("bench"),
+                         QStringLiteral("grip"), QStringLiteral("stance"), QStringLiteral("arms"),
+                         QStringLiteral("legs"), QStringLiteral("view")});
+        const QString Pattern = F.Str(QStringLiteral("pattern"));
+        if (!Patterns.contains(Pattern))
+            W.Fail(QStringLiteral("unknown pattern %1 (see %2)").arg(Quoted(Pattern), PosesRel));
+        if (F.Has(QStringLiteral("props")))
+            for (const QJsonValue &V : F.Array(QStringLiteral("props")))
+                if (!V.isString() || !Props.contains(V.toString()))
+                    W.Fail(QStringLiteral("unknown prop %1 (see %2)")
+                               .arg(Quoted(V.toString()), PosesRel));
+        if (F.Has(QStringLiteral("bench")))
+            F.Int(QStringLiteral("bench"), -45, 90);
+        const auto CheckWord = [&](const QString &Key, const QStringList &Words) {
+            if (F.Has(Key) && !Words.contains(F.Str(Key)))
+                W.Fail(QStringLiteral("unknown %1 %2 (use one of %3)")
+                           .arg(Key, Quoted(F.Str(Key)), Words.join(QStringLiteral(", "))));
+        };
+        CheckWord(QStringLiteral("grip"), Grips);
+        CheckWord(QStringLiteral("stance"), Stances);
+        CheckWord(QStringLiteral("view"), Views);
+        if (F.Has(QStringLiteral("arms")))
+            F.Int(QStringLiteral("arms"), 1, 2);
+        if (F.Has(QStringLiteral("legs")))
+            F.Int(QStringLiteral("legs"), 1, 2);
     }
 }
 
@@ -643,6 +703,7 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     QHash<int, const TSrcExercise *> Exercises;
     CheckMuscles(Src, Muscles);
     CheckExercises(Src, Muscles, Exercises);
+    CheckPoses(SourceDir, Src);
     CheckWorkouts(Src, Exercises);
 
     // Tables in identifier order, so the output depends on the sources only.
