@@ -6,6 +6,7 @@
 #include "rvArchive.h"
 #include "rvArt.h"
 #include "rvCodecs.h"
+#include "rvPose.h"
 #include "rvErrors.h"
 
 #include <QBuffer>
@@ -739,20 +740,34 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     for (const TSrcMuscle &M : Src.Muscles)
         if (M.Parent != 0)
             Children.insert(M.Parent, M.Id);
+    QHash<int, int> ParentOf;
+    for (const TSrcMuscle &M : Src.Muscles)
+        ParentOf.insert(M.Id, M.Parent);
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
+    const TRvPoseLibraryPtr Poses = RvLoadPoses(SourceDir);
     TZLibWriteArchive Pic;
     for (const TSrcExercise *E : ExOrder) {
         QSet<int> Primary, Secondary;
+        TRvMovement Move;
+        Move.Pose = E->Pose;
+        Move.ParentOf = ParentOf;
         for (const TSrcLink &L : E->Links)
-            if (L.Role == 0)
+            if (L.Role == 0) {
                 AddFamily(L.Muscle, Muscles, Children, (L.Flags & 1) ? Primary : Secondary);
+                ((L.Flags & 1) ? Move.Primary : Move.Secondary) << L.Muscle;
+            }
         Secondary.subtract(Primary);   // a region both ways is drawn strong
         const QList<int> P = Sorted(Primary), S = Sorted(Secondary);
         const QString Prefix = QStringLiteral("ex%1_").arg(E->Id);
-        Pic.Add(Prefix + QStringLiteral("1.png"),
-                PngBytes(RvRenderWorked(*Figure, false, P, S), *E));
-        Pic.Add(Prefix + QStringLiteral("2.png"),
-                PngBytes(RvRenderWorked(*Figure, true, P, S), *E));
+        // Every picture also ships at twice the size for high-density screens.
+        for (const int Scale : {1, 2}) {
+            const QString Suffix = Scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+            Pic.Add(Prefix + QStringLiteral("1") + Suffix,
+                    PngBytes(RvDrawMovement(*Poses, *Figure, Move, Scale), *E));
+            const QImage Map = RvRenderWorked(*Figure, true, P, S);
+            Pic.Add(Prefix + QStringLiteral("2") + Suffix,
+                    PngBytes(Scale == 1 ? Map : Map.scaled(Map.size() * Scale), *E));
+        }
     }
 
     if (!QDir().mkpath(OutDir))
