@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QShowEvent>
 
 TFrmMain *FrmMain = nullptr;
@@ -50,7 +52,21 @@ QString RvProgramFolder()
 {
     if (!ProgramFolderOverride().isEmpty())
         return ProgramFolderOverride();
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return RvArchiveFolder(QCoreApplication::applicationDirPath());
+}
+
+QString RvArchiveFolder(const QString &ExecutableFolder)
+{
+    // Beside the executable (a build folder, a copied folder) first; then
+    // where an installed program keeps its data: <prefix>/share/repvane-lite
+    // next to <prefix>/bin. When neither holds the catalogue, the folder of
+    // the executable, so the missing-archive message names the usual place.
+    const QDir Exe(ExecutableFolder);
+    const QString Installed = QDir::cleanPath(Exe.filePath(QStringLiteral("../share/repvane-lite")));
+    for (const QString &Folder : {Exe.absolutePath(), Installed})
+        if (QFileInfo(QDir(Folder).filePath(QStringLiteral("dic.dat"))).isFile())
+            return Folder + QLatin1Char('/');
+    return Exe.absolutePath() + QLatin1Char('/');
 }
 
 TFrmMain::TFrmMain(TDmMain *Dm, QWidget *Parent) : QWidget(Parent), DmMain(Dm)

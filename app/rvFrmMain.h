@@ -176,4 +176,7 @@ extern TFrmMain *FrmMain;
 // The program folder (ending with a separator): where the archives are.
 // Beside the executable unless a test names another folder.
 QString RvProgramFolder();
-void RvSetProgramFolder(const QString &Folder);   // empty: beside the executable
+void RvSetProgramFolder(const QString &Folder);   // empty: found from the executable
+// The folder holding the archives for an executable in ExecutableFolder:
+// itself when it holds dic.dat, else ../share/repvane-lite when that does.
+QString RvArchiveFolder(const QString &ExecutableFolder);
