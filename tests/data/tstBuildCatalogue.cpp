@@ -34,15 +34,16 @@ const char *const Exercise1Json = R"({
   "difficulty": 3,
   "targets": [{"muscle": 4}, {"muscle": 2, "primary": true}],
   "others": [{"muscle": 1, "role": "stabiliser"}],
-  "instructions": ["Step one.", "Step <b>two</b>."],
-  "tips": ["A \u201ctypographic\u201d tip, ça va."]
+  "instructions": ["Step one.", "Step <b>two</b>.", "Stand on one foot, then put both feet down.", "Lower it 30 cm and carry it 20 m."],
+  "tips": ["A \u201ctypographic\u201d tip, ça va.", "A second tip, after a dog\u2019s life."]
 }
 )";
 
 const char *const Exercise2Json = R"({
   "id": 2, "name": "Bee Press", "equipment": "none", "type": "isolation", "difficulty": 1,
   "targets": [{"muscle": 3, "primary": true}],
-  "instructions": ["Only step."]
+  "instructions": ["Only step.", "Then this.", "And this.", "Last step."],
+  "tips": ["First tip.", "Second tip."]
 }
 )";
 
@@ -196,11 +197,14 @@ TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
     EXPECT_EQ(Wk->Days[1]->Moves[1]->Exercise, Row);
     EXPECT_EQ(Wk->Days[1]->Moves[1]->Text, QStringLiteral("2 x 12"));
 
-    // Texts: one item per line, UTF-8 kept; no tips entry when there are none.
-    EXPECT_EQ(Dm.GetInstructions(1), QStringLiteral("Step one.\nStep <b>two</b>."));
-    EXPECT_EQ(Dm.GetTips(1), QString::fromUtf8("A \u201ctypographic\u201d tip, \u00e7a va."));
-    EXPECT_EQ(Dm.GetInstructions(2), QStringLiteral("Only step."));
-    EXPECT_EQ(Dm.GetTips(2), QString());
+    // Texts: one item per line, UTF-8 kept.
+    EXPECT_EQ(Dm.GetInstructions(1), QStringLiteral("Step one.\nStep <b>two</b>.\n"
+                                                    "Stand on one foot, then put both feet down.\n"
+                                                    "Lower it 30 cm and carry it 20 m."));
+    EXPECT_EQ(Dm.GetTips(1), QString::fromUtf8("A \u201ctypographic\u201d tip, \u00e7a va.\n"
+                                               "A second tip, after a dog\u2019s life."));
+    EXPECT_EQ(Dm.GetInstructions(2), QStringLiteral("Only step.\nThen this.\nAnd this.\nLast step."));
+    EXPECT_EQ(Dm.GetTips(2), QStringLiteral("First tip.\nSecond tip."));
     EXPECT_EQ(Dm.ReadBytes(QStringLiteral("glossary.html")), QByteArray(GlossaryHtml));
 
     // Pictures: primary = the link's muscle with its ancestors and
@@ -294,8 +298,8 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"NameTooLong", Ex2, "Bee Press", nullptr, {Ex2, "exercise 2", "\"name\" is 260 bytes"}},   // To set below
     {"DescriptionTooLong", Ms, "Second top.", nullptr, {Ms, "muscle 4", "\"description\" is 260 bytes"}},
     {"MoveTextTooLong", Wk1, "3 x 8", nullptr, {Wk1, "workout 1, day 1, move 1", "\"text\" is 260 bytes"}},
-    {"NoInstructions", Ex2, "[\"Only step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
-    {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},
+    {"NoInstructions", Ex2, "[\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
+    {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},
     {"EmptyInstructionLine", Ex1, "\"Step one.\"", "\"  \"", {Ex1, "exercise 1, instructions line 1", "is empty"}},
     {"LineBreakInTip", Ex1, "tip, ", "tip,\\n", {Ex1, "exercise 1, tips line 1", "line break"}},
     {"NoTargets", Ex2, "[{\"muscle\": 3, \"primary\": true}]", "[]", {Ex2, "exercise 2", "has no targets"}},
@@ -327,6 +331,37 @@ TEST_P(BrokenSources, StopTheBuildNamingFileAndItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenSources, ::testing::ValuesIn(BrokenCases),
+                         [](const ::testing::TestParamInfo<TBrokenCase> &Info) { return std::string(Info.param.Name); });
+
+// The house style of the exercise texts: each slip stops the build and names
+// the file and the line. (The sound fixture shows what passes: "one foot",
+// "both feet", "30 cm", "20 m", the typographic apostrophe.)
+const char *const Tip2 = "\"A second tip, after a dog\\u2019s life.\"";
+
+const std::vector<TBrokenCase> StyleCases = {
+    {"NoPrimaryTarget", Ex2, "{\"muscle\": 3, \"primary\": true}", "{\"muscle\": 3}", {Ex2, "exercise 2", "no primary target"}},
+    {"ThreeInstructionLines", Ex2, "\"Then this.\", ", "", {Ex2, "exercise 2", "has 3 instruction lines", "4 to 8"}},
+    {"NineInstructionLines", Ex2, "\"Last step.\"", "\"5.\", \"6.\", \"7.\", \"8.\", \"9.\", \"Last step.\"", {Ex2, "exercise 2", "has 9 instruction lines"}},
+    {"OneTip", Ex2, "\"First tip.\", ", "", {Ex2, "exercise 2", "has 1 tip ", "2 to 4"}},
+    {"NoTips", Ex2, ",\n  \"tips\": [\"First tip.\", \"Second tip.\"]", "", {Ex2, "exercise 2", "has 0 tips"}},
+    {"FiveTips", Ex2, "\"Second tip.\"", "\"2.\", \"3.\", \"4.\", \"5.\"", {Ex2, "exercise 2", "has 5 tips"}},
+    {"Inches", Ex1, Tip2, "\"Keep it two Inches away.\"", {Ex1, "exercise 1, tips line 2", "imperial unit \"Inches\""}},
+    {"Pounds", Ex2, "\"Then this.\"", "\"Load 20 lb on the bar.\"", {Ex2, "exercise 2, instructions line 2", "imperial unit \"lb\""}},
+    {"FeetAfterNumber", Ex2, "\"And this.\"", "\"Stand 3 feet back.\"", {Ex2, "exercise 2, instructions line 3", "imperial unit \"3 feet\""}},
+    {"AFootAway", Ex1, "\"Step one.\"", "\"Stand a foot away from the box.\"", {Ex1, "exercise 1, instructions line 1", "imperial unit \"a foot away\""}},
+    {"Yards", Ex2, "\"First tip.\"", "\"Walk 20 yards.\"", {Ex2, "exercise 2, tips line 1", "imperial"}},
+    {"InchMark", Ex2, "\"Last step.\"", "\"Step up 6\\u2033.\"", {Ex2, "exercise 2, instructions line 4", "inch mark"}},
+    {"UnitWordAfterNumber", Ex2, "\"Last step.\"", "\"Lower it 8 centimetres.\"", {Ex2, "exercise 2, instructions line 4", "\"8 centimetres\"", "symbol"}},
+    {"UnitGlued", Ex2, "\"Last step.\"", "\"Lower it 8cm.\"", {Ex2, "exercise 2, instructions line 4", "\"8cm\"", "blank"}},
+    {"StraightApostrophe", Ex1, Tip2, "\"Don't bounce.\"", {Ex1, "exercise 1, tips line 2", "straight apostrophe"}},
+    {"StraightQuote", Ex2, "\"Second tip.\"", "\"Think \\\"tall\\\".\"", {Ex2, "exercise 2, tips line 2", "straight double quote"}},
+    {"NoFullStop", Ex2, "\"And this.\"", "\"And this\"", {Ex2, "exercise 2, instructions line 3", "full stop"}},
+    {"DoubleBlank", Ex2, "\"And this.\"", "\"And  this.\"", {Ex2, "exercise 2, instructions line 3", "two blanks"}},
+    {"Torso", Ex2, "\"And this.\"", "\"Keep your Torso still.\"", {Ex2, "exercise 2, instructions line 3", "\"Torso\"", "\"trunk\""}},
+    {"Tower", Ex2, "\"First tip.\"", "\"Stand close to the tower.\"", {Ex2, "exercise 2, tips line 1", "\"cable station\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Style, BrokenSources, ::testing::ValuesIn(StyleCases),
                          [](const ::testing::TestParamInfo<TBrokenCase> &Info) { return std::string(Info.param.Name); });
 
 }   // namespace

@@ -76,6 +76,23 @@ TEST_F(ShippedCatalogue, EveryBodyMapMuscleExists)
         EXPECT_TRUE(FDm->FindMuscle(Id)) << "body-map muscle " << Id;
 }
 
+// Muscles off the body map that exercises of every author may link.
+TEST_F(ShippedCatalogue, MusclesOffTheBodyMapExist)
+{
+    const QList<QPair<int, int>> IdAndParent = {{40, 0}, {41, 0}, {42, 0}, {43, 0}, {122, 34}};
+    for (const auto &[Id, Parent] : IdAndParent) {
+        const TMuscle *M = FDm->FindMuscle(Id);
+        ASSERT_TRUE(M) << "muscle " << Id;
+        EXPECT_EQ(M->Parent ? M->Parent->Id : 0, Parent) << "muscle " << Id;
+        EXPECT_TRUE(M->OwnDescription && !M->Description.isEmpty()) << "muscle " << Id;
+    }
+    EXPECT_EQ(FDm->FindMuscle(40)->AltName, QStringLiteral("Hip Flexors"));
+    EXPECT_EQ(FDm->FindMuscle(41)->AltName, QStringLiteral("Rotator Cuff"));
+    EXPECT_EQ(FDm->FindMuscle(108)->AltName, QStringLiteral("Triceps Long Head"));
+    EXPECT_EQ(FDm->FindMuscle(101)->AltName, QStringLiteral("Mid/Lower Traps"));
+    EXPECT_EQ(FDm->FindMuscle(111)->Name, QStringLiteral("Transversus Abdominis"));
+}
+
 TEST_F(ShippedCatalogue, EveryReferenceResolves)
 {
     ASSERT_FALSE(FDm->Exercises.isEmpty());
@@ -112,7 +129,7 @@ TEST_F(ShippedCatalogue, EveryExerciseIsComplete)
         const QStringList Tips = Lines(FDm->GetTips(E->Id));
         EXPECT_TRUE(Instructions.size() >= 4 && Instructions.size() <= 8)
             << Who << ": " << Instructions.size() << " instruction lines";
-        EXPECT_TRUE(Tips.size() >= 1 && Tips.size() <= 4) << Who << ": " << Tips.size() << " tips";
+        EXPECT_TRUE(Tips.size() >= 2 && Tips.size() <= 4) << Who << ": " << Tips.size() << " tips";
         for (const QString &Line : Instructions + Tips) {
             EXPECT_FALSE(Line.trimmed().isEmpty()) << Who;
             EXPECT_FALSE(QString(Line).remove(Markup).contains(QRegularExpression(QStringLiteral("[<>&]"))))

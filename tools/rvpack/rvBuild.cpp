@@ -22,6 +22,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -516,6 +517,85 @@ void CheckExercises(const TSources &Src, const QHash<int, const TSrcMuscle *> &M
     }
 }
 
+// The house style of the exercise texts, as far as a program can judge it
+// (data/README.md gives the whole list): a main muscle, the number of
+// steps and tips, metric units, typographic apostrophes and quotes, the
+// catalogue's own words, and whole sentences.
+void CheckExerciseTexts(const TWhere &W, const QString &Field, const QStringList &Lines)
+{
+    // Units that are never anything else, in any letter case.
+    static const QRegularExpression ImperialWord(
+        QStringLiteral("\\b(inch|inches|ft|lbs?|pounds?|yards?|miles?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    // "Foot" and "feet" are body parts too: a unit only after a number, or
+    // after a quantity and before a word of distance ("a foot away").
+    static const QRegularExpression ImperialFoot(
+        QStringLiteral("(\\d\\s*(foot|feet)\\b)|(\\b(a|half a|a few|few|several|two|three|four|five|"
+                       "six|seven|eight|nine|ten|eleven|twelve)\\s+(foot|feet)\\s+(away|from|high|"
+                       "higher|long|wide|deep|tall|apart|behind|in front|further|closer|lower|below|"
+                       "above)\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A metric amount is a number, a blank and the unit's symbol: "30 cm".
+    static const QRegularExpression UnitWord(
+        QStringLiteral("\\d\\s*(millimetres?|centimetres?|metres?|kilograms?|kilos?|grams?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression UnitGlued(QStringLiteral("\\d(mm|cm|m|kg|g)\\b"));
+    static const QRegularExpression TrailingMarkup(QStringLiteral("(</[bi]>)+$"));
+    // One word for one thing across the catalogue.
+    static const QList<QPair<QRegularExpression, QString>> Vocabulary = {
+        {QRegularExpression(QStringLiteral("\\btorsos?\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("trunk")},
+        {QRegularExpression(QStringLiteral("\\btowers?\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("cable station")},
+        {QRegularExpression(QStringLiteral("\\bbelly\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("stomach")},
+    };
+
+    for (int I = 0; I < Lines.size(); ++I) {
+        const TWhere LW = W.Sub(QStringLiteral("%1 line %2").arg(Field).arg(I + 1));
+        const QString &Line = Lines[I];
+        if (const auto M = ImperialWord.match(Line); M.hasMatch())
+            LW.Fail(QStringLiteral("imperial unit %1 (use metric units: cm, m, kg)").arg(Quoted(M.captured())));
+        if (const auto M = ImperialFoot.match(Line); M.hasMatch())
+            LW.Fail(QStringLiteral("imperial unit %1 (use metric units: cm, m, kg)").arg(Quoted(M.captured())));
+        if (Line.contains(QChar(0x2032)) || Line.contains(QChar(0x2033)))
+            LW.Fail(QStringLiteral("imperial foot or inch mark (use metric units: cm, m, kg)"));
+        if (const auto M = UnitWord.match(Line); M.hasMatch())
+            LW.Fail(QStringLiteral("%1: after a number write the unit's symbol (cm, m, kg)").arg(Quoted(M.captured())));
+        if (const auto M = UnitGlued.match(Line); M.hasMatch())
+            LW.Fail(QStringLiteral("%1: put a blank between the number and the unit").arg(Quoted(M.captured())));
+        if (Line.contains(QLatin1Char('\'')))
+            LW.Fail(QStringLiteral("holds a straight apostrophe ' (write the typographic \u2019)"));
+        if (Line.contains(QLatin1Char('"')))
+            LW.Fail(QStringLiteral("holds a straight double quote (write \u201c and \u201d)"));
+        if (Line != Line.trimmed() || Line.contains(QStringLiteral("  ")))
+            LW.Fail(QStringLiteral("has a blank at either end or two blanks in a row"));
+        if (!QString(Line).remove(TrailingMarkup).endsWith(QLatin1Char('.')))
+            LW.Fail(QStringLiteral("does not end with a full stop"));
+        for (const auto &[Word, Use] : Vocabulary)
+            if (const auto M = Word.match(Line); M.hasMatch())
+                LW.Fail(QStringLiteral("says %1 (the catalogue says %2)").arg(Quoted(M.captured()), Quoted(Use)));
+    }
+}
+
+void CheckExerciseStyle(const TSources &Src)
+{
+    for (const TSrcExercise &E : Src.Exercises) {
+        const TWhere W{E.File, QStringLiteral("exercise %1").arg(E.Id)};
+        if (std::none_of(E.Links.begin(), E.Links.end(),
+                         [](const TSrcLink &L) { return L.Role == 0 && (L.Flags & 1); }))
+            W.Fail(QStringLiteral("has no primary target (mark the main muscle \"primary\": true)"));
+        if (E.Instructions.size() < 4 || E.Instructions.size() > 8)
+            W.Fail(QStringLiteral("has %1 instruction lines (4 to 8 needed)").arg(E.Instructions.size()));
+        if (E.Tips.size() < 2 || E.Tips.size() > 4)
+            W.Fail(QStringLiteral("has %1 %2 (2 to 4 needed)")
+                       .arg(E.Tips.size())
+                       .arg(E.Tips.size() == 1 ? QStringLiteral("tip") : QStringLiteral("tips")));
+        CheckExerciseTexts(W, QStringLiteral("instructions"), E.Instructions);
+        CheckExerciseTexts(W, QStringLiteral("tips"), E.Tips);
+    }
+}
+
 // An exercise's "pose" names a pattern and props of art/poses.json, with a
 // few optional parameters the movement picture reads.
 void CheckPoses(const QString &SourceDir, const TSources &Src)
@@ -704,6 +784,7 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     QHash<int, const TSrcExercise *> Exercises;
     CheckMuscles(Src, Muscles);
     CheckExercises(Src, Muscles, Exercises);
+    CheckExerciseStyle(Src);
     CheckPoses(SourceDir, Src);
     CheckWorkouts(Src, Exercises);
 
