@@ -294,6 +294,10 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"NameTooLong", Ex2, "Bee Press", nullptr, {Ex2, "exercise 2", "\"name\" is 260 bytes"}},   // To set below
     {"DescriptionTooLong", Ms, "Second top.", nullptr, {Ms, "muscle 4", "\"description\" is 260 bytes"}},
     {"MoveTextTooLong", Wk1, "3 x 8", nullptr, {Wk1, "workout 1, day 1, move 1", "\"text\" is 260 bytes"}},
+    {"GlossaryTermWithoutText", "glossary.html", "<dd>A group of repetitions.</dd>", "", {"glossary.html", "term \"Set\"", "no explanation"}},
+    {"GlossaryTermTwice", "glossary.html", "</dl></body>", "</dl><dl><dt><b>set</b></dt><dd>Again.</dd></dl></body>", {"glossary.html", "term \"set\"", "twice"}},
+    {"GlossaryOutOfOrder", "glossary.html", "</dl></body>", "</dl><dl><dt><b>Rep</b></dt><dd>One movement.</dd></dl></body>", {"glossary.html", "term \"Rep\"", "after \"Set\"", "alphabetical"}},
+    {"GlossaryWithoutTerms", "glossary.html", "", "<html><body><p>Nothing yet.</p></body></html>", {"glossary.html", "holds no term"}},
     {"NoInstructions", Ex2, "[\"Only step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
     {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},
     {"EmptyInstructionLine", Ex1, "\"Step one.\"", "\"  \"", {Ex1, "exercise 1, instructions line 1", "is empty"}},

@@ -700,6 +700,41 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
     }
 }
 
+// The glossary's entries are <dt> terms each followed by a <dd> text, every
+// term once and in alphabetical order (by its letters and digits).
+void CheckGlossary(const TSources &Src)
+{
+    if (!Src.HasGlossary)
+        return;
+    const QString Html = QString::fromUtf8(Src.Glossary);
+    static const QRegularExpression Entry(
+        QStringLiteral("<dt[\\s>](.*?)</dt>\\s*(<dd[\\s>])?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression Tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression NotKey(QStringLiteral("[^a-z0-9]"));
+    const QString File = QStringLiteral("glossary.html");
+    QSet<QString> Seen;
+    QString Previous, PreviousKey;
+    for (auto It = Entry.globalMatch(Html); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        const QString Term = M.captured(1).remove(Tag).simplified();
+        const TWhere W{File, QStringLiteral("term %1").arg(Quoted(Term))};
+        if (M.captured(2).isEmpty())
+            W.Fail(QStringLiteral("has no explanation: a <dd> must follow its </dt>"));
+        const QString Key = Term.toLower().remove(NotKey);
+        if (Seen.contains(Key))
+            W.Fail(QStringLiteral("appears twice"));
+        Seen.insert(Key);
+        if (Key < PreviousKey)
+            W.Fail(QStringLiteral("comes after %1: keep the terms in alphabetical order")
+                       .arg(Quoted(Previous)));
+        Previous = Term;
+        PreviousKey = Key;
+    }
+    if (Seen.isEmpty())
+        TWhere{File, {}}.Fail(QStringLiteral("holds no term (<dt>)"));
+}
+
 // ----------------------------------------------------------------- writing
 
 QByteArray MuscleTable(const TSources &Src)
@@ -823,6 +858,7 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     CheckPoses(SourceDir, Src);
     CheckWorkouts(Src, Exercises);
     CheckWorkoutRules(Src, Muscles, Exercises);
+    CheckGlossary(Src);
 
     // Tables in identifier order, so the output depends on the sources only.
     QList<const TSrcExercise *> ExOrder;
