@@ -48,10 +48,10 @@ const char *const Exercise2Json = R"({
 )";
 
 const char *const WorkoutJson = R"({
-  "id": 1, "name": "Two Days", "split": 2, "equipment": "fw, pulleys", "difficulty": 1,
+  "id": 1, "name": "Two Days", "split": 2, "equipment": "fw, pulleys", "difficulty": 3,
   "days": [
     {"name": "A", "moves": [{"exercise": 1, "text": "3 x 8"}]},
-    {"name": "B", "moves": [{"exercise": 2, "text": ""}, {"exercise": 1, "text": "2 x 12"}]}
+    {"name": "B", "moves": [{"exercise": 2, "text": "1 x 30 s"}, {"exercise": 1, "text": "2 x 12"}]}
   ]
 }
 )";
@@ -184,12 +184,12 @@ TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
     EXPECT_EQ(Press->Equipment, 1);
     EXPECT_EQ(Press->ExType, 0);
 
-    // Workout: difficulty 1 travels as 0 and comes back as 1; moves resolve.
+    // Workout: difficulty 3 travels as 2 and comes back as 3; moves resolve.
     ASSERT_EQ(Dm.Workouts.size(), 1);
     const TWorkout *Wk = Dm.Workouts[0];
     EXPECT_EQ(Wk->Split, 2);
     EXPECT_EQ(Wk->Equipment, 2);
-    EXPECT_EQ(Wk->Difficulty, 1);
+    EXPECT_EQ(Wk->Difficulty, 3);
     ASSERT_EQ(Wk->Days.size(), 2);
     EXPECT_EQ(Wk->Days[1]->Name, QStringLiteral("B"));
     ASSERT_EQ(Wk->Days[1]->Moves.size(), 2);
@@ -290,7 +290,7 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"UnknownRole", Ex1, "\"stabiliser\"", "\"stabilizer\"", {Ex1, "exercise 1, other 1", "unknown role \"stabilizer\""}},
     {"PrimaryOnOther", Ex1, "\"role\": \"stabiliser\"", "\"role\": \"stabiliser\", \"primary\": true", {Ex1, "exercise 1, other 1", "unknown field \"primary\""}},
     {"ExerciseDifficultyAbove", Ex1, "\"difficulty\": 3", "\"difficulty\": 5", {Ex1, "exercise 1", "\"difficulty\" is 5, outside 1..4"}},
-    {"WorkoutDifficultyZero", Wk1, "\"difficulty\": 1", "\"difficulty\": 0", {Wk1, "workout 1", "\"difficulty\" is 0, outside 1..4"}},
+    {"WorkoutDifficultyZero", Wk1, "\"difficulty\": 3", "\"difficulty\": 0", {Wk1, "workout 1", "\"difficulty\" is 0, outside 1..4"}},
     {"SplitAbove", Wk1, "\"split\": 2", "\"split\": 5", {Wk1, "workout 1", "\"split\" is 5, outside 1..4"}},
     {"UnknownWorkoutEquipment", Wk1, "\"fw, pulleys\"", "\"machines\"", {Wk1, "workout 1", "unknown equipment \"machines\""}},
     {"DaysDifferFromSplit", Wk1, "\"split\": 2", "\"split\": 3", {Wk1, "workout 1", "has 2 days but split 3"}},
@@ -298,6 +298,10 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"NameTooLong", Ex2, "Bee Press", nullptr, {Ex2, "exercise 2", "\"name\" is 260 bytes"}},   // To set below
     {"DescriptionTooLong", Ms, "Second top.", nullptr, {Ms, "muscle 4", "\"description\" is 260 bytes"}},
     {"MoveTextTooLong", Wk1, "3 x 8", nullptr, {Wk1, "workout 1, day 1, move 1", "\"text\" is 260 bytes"}},
+    {"GlossaryTermWithoutText", "glossary.html", "<dd>A group of repetitions.</dd>", "", {"glossary.html", "term \"Set\"", "no explanation"}},
+    {"GlossaryTermTwice", "glossary.html", "</dl></body>", "</dl><dl><dt><b>set</b></dt><dd>Again.</dd></dl></body>", {"glossary.html", "term \"set\"", "twice"}},
+    {"GlossaryOutOfOrder", "glossary.html", "</dl></body>", "</dl><dl><dt><b>Rep</b></dt><dd>One movement.</dd></dl></body>", {"glossary.html", "term \"Rep\"", "after \"Set\"", "alphabetical"}},
+    {"GlossaryWithoutTerms", "glossary.html", "", "<html><body><p>Nothing yet.</p></body></html>", {"glossary.html", "holds no term"}},
     {"NoInstructions", Ex2, "[\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
     {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},
     {"EmptyInstructionLine", Ex1, "\"Step one.\"", "\"  \"", {Ex1, "exercise 1, instructions line 1", "is empty"}},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -172,14 +173,16 @@ TEST_F(ShippedCatalogue, ExercisesCoverEveryKindAndLevel)
 
 TEST_F(ShippedCatalogue, WorkoutsCoverEverySplitLevelAndEquipment)
 {
-    EXPECT_GE(FDm->Workouts.size(), 40);
+    EXPECT_GE(FDm->Workouts.size(), 60);
     QSet<int> Splits, Levels, Equipment, Ids;
+    QMap<std::tuple<int, int, int>, int> Cells;   // (split, equipment, level) -> workouts
     for (const TWorkout *W : FDm->Workouts) {
         EXPECT_FALSE(Ids.contains(W->Id)) << "workout " << W->Id;
         Ids.insert(W->Id);
         Splits.insert(W->Split);
         Levels.insert(W->Difficulty);
         Equipment.insert(W->Equipment);
+        ++Cells[{W->Split, W->Equipment, W->Difficulty}];
         // A free-weights workout needs nothing but free weights and the body;
         // "FW, Pulleys" adds the cable station.
         QSet<int> Allowed{1, 2};
@@ -194,9 +197,18 @@ TEST_F(ShippedCatalogue, WorkoutsCoverEverySplitLevelAndEquipment)
     EXPECT_EQ(Splits, QSet<int>({1, 2, 3, 4}));
     EXPECT_EQ(Levels, QSet<int>({1, 2, 3, 4}));
     EXPECT_EQ(Equipment, QSet<int>({0, 1, 2}));
+    // Whatever the user picks in the browser's three lists finds a workout,
+    // and a beginner after a whole-body workout has a choice.
+    for (int Split = 1; Split <= 4; ++Split)
+        for (int Eq = 0; Eq <= 2; ++Eq)
+            for (int Level = 1; Level <= 4; ++Level)
+                EXPECT_GE(Cells.value({Split, Eq, Level}), 1)
+                    << "no workout of split " << Split << ", equipment " << Eq << ", level " << Level;
+    EXPECT_GE(Cells.value({1, 0, 1}), 3) << "whole-body beginner workouts, any equipment";
+    EXPECT_GE(Cells.value({1, 1, 1}), 3) << "whole-body beginner workouts, free weights";
 }
 
-TEST_F(ShippedCatalogue, GlossaryHasFortyTerms)
+TEST_F(ShippedCatalogue, GlossaryHasAHundredAndTenTerms)
 {
     const QString Html = FDm->ReadText(QStringLiteral("glossary.html"));
     static const QRegularExpression Term(QStringLiteral("<dt[\\s>]"),
@@ -204,7 +216,7 @@ TEST_F(ShippedCatalogue, GlossaryHasFortyTerms)
     int Terms = 0;
     for (auto It = Term.globalMatch(Html); It.hasNext(); It.next())
         ++Terms;
-    EXPECT_GE(Terms, 40);
+    EXPECT_GE(Terms, 110);
 }
 
 }   // namespace

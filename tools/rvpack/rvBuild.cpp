@@ -664,6 +664,156 @@ void CheckWorkouts(const TSources &Src, const QHash<int, const TSrcExercise *> &
     }
 }
 
+// The coaching rules every ready-made workout keeps (data/README.md, "Rules
+// for workouts"). Sets are read from the start of each move text, "3 x ...";
+// an exercise pushes, pulls or trains the legs by its primary targets, each
+// target counting with every muscle above it in the tree.
+const QSet<int> PushMuscles = {17, 8, 102};              // chest, triceps, front delt
+const QSet<int> PullMuscles = {11, 31, 101, 32, 34};     // lats, rhomboids, mid/lower traps, rear delt, elbow flexors
+const QSet<int> LegMuscles = {36, 24, 22, 20, 21};       // quads, glutes, hamstrings, adductors, abductors
+const QSet<int> HamstringMuscles = {22};
+const QStringList HingePatterns = {QStringLiteral("hinge"), QStringLiteral("swing"),
+                                   QStringLiteral("nordic"), QStringLiteral("leg-curl"),
+                                   QStringLiteral("back-extension"), QStringLiteral("bridge")};
+const QStringList PowerPatterns = {QStringLiteral("jump"), QStringLiteral("clean"),
+                                   QStringLiteral("snatch"), QStringLiteral("high-pull")};
+constexpr int MaxSetsPerMove = 10;
+
+// The number of sets a move text starts with, or 0 when it does not start
+// with "<sets> x <something>".
+int SetsOfMoveText(const QString &Text)
+{
+    static const QRegularExpression Start(QStringLiteral("^([1-9][0-9]?) x \\S"));
+    const QRegularExpressionMatch M = Start.match(Text);
+    if (!M.hasMatch())
+        return 0;
+    const int Sets = M.captured(1).toInt();
+    return Sets <= MaxSetsPerMove ? Sets : 0;
+}
+
+void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *> &Muscles,
+                       const QHash<int, const TSrcExercise *> &Exercises)
+{
+    const auto PrimaryIn = [&](const TSrcExercise &E, const QSet<int> &Set) {
+        for (const TSrcLink &L : E.Links)
+            if (L.Role == 0 && (L.Flags & 1))
+                for (int M = L.Muscle; M != 0; M = Muscles.value(M)->Parent)
+                    if (Set.contains(M))
+                        return true;
+        return false;
+    };
+    const auto Pattern = [](const TSrcExercise &E) {
+        return E.Pose.value(QStringLiteral("pattern")).toString();
+    };
+    const auto Named = [](const TSrcExercise &E) {
+        return QStringLiteral("exercise %1 %2").arg(E.Id).arg(Quoted(E.Name));
+    };
+    // Equipment codes of exercises each workout category may use.
+    const QHash<int, QSet<int>> AllowedEquipment = {
+        {0, {1, 2, 4, 6}}, {1, {1, 2}}, {2, {1, 2, 6}}};
+    const QHash<int, QString> EquipmentNeed = {
+        {4, QStringLiteral("a machine")}, {6, QStringLiteral("a cable station")}};
+
+    for (const TSrcWorkout &Wk : Src.Workouts) {
+        const TWhere W{Wk.File, QStringLiteral("workout %1").arg(Wk.Id)};
+        int Push = 0, Pull = 0;
+        bool Legs = false, Hinge = false, EveryDayWholeBody = true;
+        for (int D = 0; D < Wk.Days.size(); ++D) {
+            int DayPush = 0, DayPull = 0;
+            bool DayLegs = false;
+            const TSrcExercise *FirstOther = nullptr;
+            for (int M = 0; M < Wk.Days[D].Moves.size(); ++M) {
+                const TSrcMove &Move = Wk.Days[D].Moves[M];
+                const TWhere MW = W.Sub(QStringLiteral("day %1, move %2").arg(D + 1).arg(M + 1));
+                const TSrcExercise &E = *Exercises.value(Move.Exercise);
+                const int Sets = SetsOfMoveText(Move.Text);
+                if (Sets == 0)
+                    MW.Fail(QStringLiteral("move text %1 must start with the number of sets "
+                                           "(1 to %2), \" x \" and the repetitions or time, "
+                                           "e.g. \"3 x 10-12, rest 90 s\"")
+                                .arg(Quoted(Move.Text)).arg(MaxSetsPerMove));
+                if (!AllowedEquipment.value(Wk.Equipment).contains(E.Equipment))
+                    MW.Fail(QStringLiteral("%1 needs %2, which the workout's equipment %3 "
+                                           "does not include")
+                                .arg(Named(E), EquipmentNeed.value(E.Equipment),
+                                     Quoted(WorkoutEquipmentWords[Wk.Equipment].first)));
+                if (E.Difficulty > Wk.Difficulty)
+                    MW.Fail(QStringLiteral("%1 is of level %2, above the workout's level %3")
+                                .arg(Named(E)).arg(E.Difficulty).arg(Wk.Difficulty));
+                if (PowerPatterns.contains(Pattern(E))) {
+                    if (FirstOther)
+                        MW.Fail(QStringLiteral("%1 is power work but comes after %2: jumps and "
+                                               "explosive lifts go first in a day")
+                                    .arg(Named(E), Named(*FirstOther)));
+                } else if (!FirstOther) {
+                    FirstOther = &E;
+                }
+                if (PrimaryIn(E, PushMuscles))
+                    DayPush += Sets;
+                if (PrimaryIn(E, PullMuscles))
+                    DayPull += Sets;
+                if (PrimaryIn(E, LegMuscles))
+                    DayLegs = true;
+                if (HingePatterns.contains(Pattern(E)) || PrimaryIn(E, HamstringMuscles))
+                    Hinge = true;
+            }
+            Push += DayPush;
+            Pull += DayPull;
+            Legs = Legs || DayLegs;
+            EveryDayWholeBody = EveryDayWholeBody && DayPush > 0 && DayPull > 0 && DayLegs;
+        }
+        // Within 1.5 either way; a program with neither is a leg or trunk program.
+        if (2 * Push > 3 * Pull || 2 * Pull > 3 * Push)
+            W.Fail(QStringLiteral("pushes %1 sets and pulls %2 over its days: the larger may be "
+                                  "at most 1.5 times the smaller (push: chest, triceps, front "
+                                  "delt; pull: lats, rhomboids, mid/lower traps, rear delt, "
+                                  "elbow flexors)")
+                       .arg(Push).arg(Pull));
+        if (Legs && !Hinge)
+            W.Fail(QStringLiteral("trains the legs but has no hinge or hamstring exercise"));
+        static const QRegularExpression WholeBodyName(QStringLiteral("Full-Body|Whole-Body"));
+        if (Wk.Split > 1 && EveryDayWholeBody && !Wk.Name.contains(WholeBodyName))
+            W.Fail(QStringLiteral("every day trains push, pull and legs, so the name %1 must "
+                                  "say \"Full-Body\" or \"Whole-Body\"")
+                       .arg(Quoted(Wk.Name)));
+    }
+}
+
+// The glossary's entries are <dt> terms each followed by a <dd> text, every
+// term once and in alphabetical order (by its letters and digits).
+void CheckGlossary(const TSources &Src)
+{
+    if (!Src.HasGlossary)
+        return;
+    const QString Html = QString::fromUtf8(Src.Glossary);
+    static const QRegularExpression Entry(
+        QStringLiteral("<dt[\\s>](.*?)</dt>\\s*(<dd[\\s>])?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression Tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression NotKey(QStringLiteral("[^a-z0-9]"));
+    const QString File = QStringLiteral("glossary.html");
+    QSet<QString> Seen;
+    QString Previous, PreviousKey;
+    for (auto It = Entry.globalMatch(Html); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        const QString Term = M.captured(1).remove(Tag).simplified();
+        const TWhere W{File, QStringLiteral("term %1").arg(Quoted(Term))};
+        if (M.captured(2).isEmpty())
+            W.Fail(QStringLiteral("has no explanation: a <dd> must follow its </dt>"));
+        const QString Key = Term.toLower().remove(NotKey);
+        if (Seen.contains(Key))
+            W.Fail(QStringLiteral("appears twice"));
+        Seen.insert(Key);
+        if (Key < PreviousKey)
+            W.Fail(QStringLiteral("comes after %1: keep the terms in alphabetical order")
+                       .arg(Quoted(Previous)));
+        Previous = Term;
+        PreviousKey = Key;
+    }
+    if (Seen.isEmpty())
+        TWhere{File, {}}.Fail(QStringLiteral("holds no term (<dt>)"));
+}
+
 // ----------------------------------------------------------------- writing
 
 QByteArray MuscleTable(const TSources &Src)
@@ -787,6 +937,8 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     CheckExerciseStyle(Src);
     CheckPoses(SourceDir, Src);
     CheckWorkouts(Src, Exercises);
+    CheckWorkoutRules(Src, Muscles, Exercises);
+    CheckGlossary(Src);
 
     // Tables in identifier order, so the output depends on the sources only.
     QList<const TSrcExercise *> ExOrder;
