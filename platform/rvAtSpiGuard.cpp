@@ -139,6 +139,11 @@ private:
         if (!I)
             return Message.createErrorReply(QDBusError::UnknownObject,
                                             QStringLiteral("No accessible object at %1").arg(Message.path()));
+        static const bool Registered = [] {
+            qDBusRegisterMetaType<TRvSpiReference>();
+            return true;
+        }();
+        Q_UNUSED(Registered);
         QVariantMap Props;
         // An empty name asks for the properties of every interface.
         if (Interface.isEmpty() || Interface == AccessibleInterface) {
@@ -211,7 +216,6 @@ void RvGuardAccessibilityBridge()
 {
     if (Guard() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    qDBusRegisterMetaType<TRvSpiReference>();
     Guard() = new TRvSpiGuard(QCoreApplication::instance());
     QObject::connect(Guard(), &QObject::destroyed, [] { Guard() = nullptr; });
     static TRvSpiObserver Observer;

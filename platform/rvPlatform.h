@@ -246,8 +246,10 @@ private:
     friend class TRvGridDelegate;
     friend class TRvGridTable;
     void MoveCurrent(int Col, int Row);   // without asking; fires OnSelection when it moved
-    QTableWidgetItem *ItemAt(int Col, int Row);   // made blank when missing; raises out of range
-    void AddBlankItems();
+    // The cell's item, made with Text when missing; raises out of range.
+    QTableWidgetItem *ItemAt(int Col, int Row, const QString &Text);
+    void ScheduleBlankItems();
+    bool FBlankItemsPending = false;
     void CurrentMoved();
     QTableWidget *FTable = nullptr;
     int FFixedRows = 0;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 constexpr int ObjectRole = Qt::UserRole + 1;
@@ -234,7 +235,7 @@ void TRvStringGrid::SetColCount(int N)
     FTable->setColumnCount(N);
     while (FAlignments.size() < N)
         FAlignments.append(Qt::AlignLeft);
-    AddBlankItems();
+    ScheduleBlankItems();
     --FMuteSelection;
     int C = OldCol < N ? OldCol : N - 1;
     if (C < 0 && N > 0)
@@ -251,7 +252,7 @@ void TRvStringGrid::SetRowCount(int N)
     const int OldCol = Col();
     ++FMuteSelection;
     FTable->setRowCount(N);
-    AddBlankItems();
+    ScheduleBlankItems();
     --FMuteSelection;
     // The current row stays where it still fits, else it moves to the last
     // row; a grid that had no rows starts at its first item row.
@@ -293,46 +294,55 @@ QString TRvStringGrid::Cells(int Col, int Row) const
     return I ? I->text() : QString();
 }
 
-QTableWidgetItem *TRvStringGrid::ItemAt(int Col, int Row)
+QTableWidgetItem *TRvStringGrid::ItemAt(int Col, int Row, const QString &Text)
 {
     if (Col < 0 || Col >= ColCount() || Row < 0 || Row >= RowCount())
         throw ERvError(QStringLiteral("Index Out of range Cell[Col=%1 Row=%2]").arg(Col).arg(Row));
     QTableWidgetItem *I = FTable->item(Row, Col);
     if (!I) {
-        I = new QTableWidgetItem();
-        I->setFlags(Qt::ItemIsEnabled);
+        I = new QTableWidgetItem(Text);
+        UpdateCellFlags(I);
         FTable->setItem(Row, Col, I);
     }
     return I;
 }
 
-void TRvStringGrid::AddBlankItems()
+void TRvStringGrid::ScheduleBlankItems()
 {
-    // Cells without an item would count as selectable ones.
-    const int Rows = RowCount(), Cols = ColCount();
-    for (int R = 0; R < Rows; ++R)
-        for (int C = 0; C < Cols; ++C)
-            if (!FTable->item(R, C))
-                ItemAt(C, R);
+    // Once the pages have filled the new cells, on the next turn of the
+    // message loop, so that filling a long list costs no extra items.
+    if (FBlankItemsPending)
+        return;
+    FBlankItemsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FBlankItemsPending = false;
+        // Cells without an item would count as selectable ones.
+        const int Rows = RowCount(), Cols = ColCount();
+        for (int R = 0; R < Rows; ++R)
+            for (int C = 0; C < Cols; ++C)
+                if (!FTable->item(R, C))
+                    ItemAt(C, R, QString());
+    });
 }
 
 void TRvStringGrid::SetCells(int Col, int Row, const QString &Text)
 {
-    QTableWidgetItem *I = ItemAt(Col, Row);
-    I->setText(Text);
+    QTableWidgetItem *I = ItemAt(Col, Row, Text);
+    if (I->text() != Text)
+        I->setText(Text);
     UpdateCellFlags(I);
 }
 
 void TRvStringGrid::SetCellName(int Col, int Row, const QString &Name)
 {
-    QTableWidgetItem *I = ItemAt(Col, Row);
+    QTableWidgetItem *I = ItemAt(Col, Row, QString());
     I->setData(Qt::AccessibleTextRole, Name.isEmpty() ? QVariant() : QVariant(Name));
     UpdateCellFlags(I);
 }
 
 void TRvStringGrid::SetCellHint(int Col, int Row, const QString &Hint)
 {
-    ItemAt(Col, Row)->setToolTip(Hint);
+    ItemAt(Col, Row, QString())->setToolTip(Hint);
 }
 
 void TRvStringGrid::SetAccessibleName(const QString &Name)
@@ -349,7 +359,7 @@ QVariant TRvStringGrid::Objects(int Col, int Row) const
 
 void TRvStringGrid::SetObjects(int Col, int Row, const QVariant &Value)
 {
-    QTableWidgetItem *I = ItemAt(Col, Row);
+    QTableWidgetItem *I = ItemAt(Col, Row, QString());
     I->setData(ObjectRole, Value);
     UpdateCellFlags(I);
 }

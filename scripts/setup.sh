@@ -3,6 +3,8 @@
 set -euo pipefail
 pkgs=(cmake g++ make ninja-build ccache qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-liberation2 clang libclang-rt-14-dev)
+# The accessibility test: a private X server, D-Bus session and AT-SPI bus.
+pkgs+=(xvfb dbus-daemon dbus-bin at-spi2-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

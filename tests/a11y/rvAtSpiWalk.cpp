@@ -6,7 +6,9 @@
 // Every visited object is asked for its properties with the standard
 // org.freedesktop.DBus.Properties.GetAll query; name and child count come
 // from that answer. The children of an object are visited when it is
-// showing on the screen (the application object always).
+// showing on the screen (the application object always). Before the walk,
+// property calls that lack arguments are sent to the application object:
+// they must be turned away with an error, not left unanswered.
 //
 // Usage: rv_atspi_walk <bus name of the application>
 // Exit status: 0 when every object answered, 2 when one did not (the message
@@ -63,6 +65,29 @@ struct TWalker {
         S.replace(QLatin1Char('\n'), QLatin1Char(' '));
         S.replace(QLatin1Char('\r'), QLatin1Char(' '));
         return S;
+    }
+
+    // Calls that lack arguments; an error reply is the right answer, no
+    // reply at all (the program gone or stuck) is not.
+    bool ProbeMalformed(const QString &Path)
+    {
+        const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        const QList<QPair<QString, QVariantList>> Calls = {
+            {QStringLiteral("GetAll"), {}},
+            {QStringLiteral("Get"), {AccessibleInterface}},
+            {QStringLiteral("Set"), {AccessibleInterface, QStringLiteral("Name")}},
+        };
+        for (const auto &C : Calls) {
+            QDBusMessage M = QDBusMessage::createMethodCall(Service, Path, Properties, C.first);
+            M.setArguments(C.second);
+            const QDBusMessage R = Bus.call(M, QDBus::Block, CallTimeoutMs);
+            if (R.type() != QDBusMessage::ErrorMessage || R.errorName() != QLatin1String("org.freedesktop.DBus.Error.InvalidArgs")) {
+                Failure = QStringLiteral("%1 with %2 argument(s) on %3: %4 %5")
+                              .arg(C.first).arg(C.second.size()).arg(Path, R.errorName(), R.errorMessage());
+                return false;
+            }
+        }
+        return true;
     }
 
     bool Visit(const QString &Path, QTextStream &Out)
@@ -155,7 +180,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextStream Out(stdout);
-    const bool Ok = W.Visit(RootPath, Out);
+    const bool Ok = W.ProbeMalformed(RootPath) && W.Visit(RootPath, Out);
     Out.flush();
     if (!Ok) {
         Err() << "walk stopped after " << W.Visited << " objects: " << W.Failure << '\n';
