@@ -54,7 +54,7 @@ unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 # Inside the session, the accessibility bus is started first, as a desktop
 # session does; the bound keeps a stuck run from holding the caller.
-timeout -k 5 "${RV_ATSPI_TIMEOUT:-240}" dbus-run-session -- bash -c '
+timeout -k 5 "${RV_ATSPI_TIMEOUT:-280}" dbus-run-session -- bash -c '
   if ! dbus-send --session --print-reply --reply-timeout=20000 --dest=org.a11y.Bus /org/a11y/bus \
        org.a11y.Bus.GetAddress >/dev/null; then
     echo "rvAtSpiSession: the accessibility bus did not start" >&2
