@@ -1,6 +1,7 @@
 // Program start.
 #include "rvApplication.h"
 
+#include "rvAtSpiGuard.h"
 #include "rvErrors.h"
 #include "rvFrmMain.h"
 
@@ -35,6 +36,7 @@ void RvPrepareApplication()
     if (!Icon.isNull())
         QApplication::setWindowIcon(QIcon(Icon));
     QGuiApplication::setDesktopFileName(QStringLiteral("repvane-lite"));
+    RvGuardAccessibilityBridge();
 }
 
 QString RvArchiveProblem(const QString &Path)

@@ -123,6 +123,7 @@ void TFrmMain::CreateFrameControls()
     btnBack = MakeButton("btnBack", QString(), 40);
     btnBack->SetGlyph(RvPicture(QStringLiteral(":/ui/back.png")), RvPicture(QStringLiteral(":/ui/back_disabled.png")));
     btnBack->setEnabled(false);
+    btnBack->setAccessibleName(QStringLiteral("Back"));
     Bar->addStretch(1);
     for (TRvSpeedButton *B : {btnMenuFile, btnMenuHelp})
         B->SetGroup(1, true);
@@ -159,6 +160,7 @@ void TFrmMain::CreateFrameControls()
     auto *WelcomeLayout = new QVBoxLayout(pnlWelcomePage);
     WelcomeLayout->setContentsMargins(0, 0, 0, 0);
     grdMainMenu = Named(new TRvStringGrid(pnlWelcomePage), "grdMainMenu");
+    grdMainMenu->SetAccessibleName(QStringLiteral("Main menu"));
     WelcomeLayout->addWidget(grdMainMenu);
     grdMainMenu->SetBorder(false);
     grdMainMenu->SetColCount(2);

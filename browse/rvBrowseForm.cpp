@@ -77,6 +77,7 @@ void TFrmMain::CreateBrowseControls()
     auto *IsoLayout = VBox(pnlExFltr_IsoType, 0, 0, 0, 0, 2);
     lblExFltr_IsoType = NewLabel(pnlExFltr_IsoType, "lblExFltr_IsoType", QStringLiteral("Type"), 13, true);
     cmbExFltr_IsoType = Named(new QComboBox(pnlExFltr_IsoType), "cmbExFltr_IsoType");
+    lblExFltr_IsoType->setBuddy(cmbExFltr_IsoType);
     IsoLayout->addWidget(lblExFltr_IsoType);
     IsoLayout->addWidget(cmbExFltr_IsoType);
     FltrLayout->addWidget(pnlExFltr_IsoType);
@@ -85,6 +86,7 @@ void TFrmMain::CreateBrowseControls()
     auto *DifLayout = VBox(pnlExFltr_Dif, 0, 0, 0, 0, 2);
     lblExFltr_Dif = NewLabel(pnlExFltr_Dif, "lblExFltr_Dif", QStringLiteral("Difficulty"), 13, true);
     cmbExFltr_Dif = Named(new QComboBox(pnlExFltr_Dif), "cmbExFltr_Dif");
+    lblExFltr_Dif->setBuddy(cmbExFltr_Dif);
     DifLayout->addWidget(lblExFltr_Dif);
     DifLayout->addWidget(cmbExFltr_Dif);
     FltrLayout->addWidget(pnlExFltr_Dif);
@@ -92,6 +94,7 @@ void TFrmMain::CreateBrowseControls()
 
     // result list
     grdExFltrHdrs = Named(new TRvStringGrid(pnlExLstPage), "grdExFltrHdrs");
+    grdExFltrHdrs->SetAccessibleName(QStringLiteral("Exercises"));
     grdExFltrHdrs->SetFont(Font13);
     grdExFltrHdrs->SetColCount(1);
     grdExFltrHdrs->SetFixedRows(0);
@@ -107,6 +110,7 @@ void TFrmMain::CreateBrowseControls()
     auto *NameLayout = VBox(pnlExFltr_Name, 0, 0, 0, 0, 3);
     lblExFltr_Name = NewLabel(pnlExFltr_Name, "lblExFltr_Name", QStringLiteral("Search for:"), 13, true);
     edtExFltr_Name = Named(new QLineEdit(pnlExFltr_Name), "edtExFltr_Name");
+    lblExFltr_Name->setBuddy(edtExFltr_Name);   // the name a screen reader gives the box
     NameLayout->addWidget(lblExFltr_Name);
     NameLayout->addWidget(edtExFltr_Name);
 
@@ -139,6 +143,7 @@ void TFrmMain::CreateBrowseControls()
     pnlExFltr_MssBase->Tag = 100;
     auto *MssLayout = VBox(pnlExFltr_MssBase, 1, 1, 1, 1, 0);
     htmExFltr_Ms = Named(new TRvHtmlPanel(pnlExFltr_MssBase), "htmExFltr_Ms");
+    htmExFltr_Ms->setAccessibleName(QStringLiteral("Muscle details"));
     htmExFltr_Ms->SetMargins(3, 3);
     htmExFltr_Ms->setFrameShape(QFrame::NoFrame);
     MssLayout->addWidget(htmExFltr_Ms);
@@ -180,6 +185,7 @@ void TFrmMain::CreateBrowseControls()
     btnExFav = Named(new TRvSpeedButton(pnlExHdr1), "btnExFav");
     btnExFav->setFixedSize(23, 22);
     btnExFav->setAutoRaise(true);
+    btnExFav->setAccessibleName(QStringLiteral("Add to favorites"));
     lblExName = NewLabel(pnlExHdr1, "lblExName", QString(), 13, true);
     RvSetFontColor(lblExName, Qt::white);
     Hdr1Layout->addWidget(btnExFav, 0, Qt::AlignVCenter);
@@ -192,6 +198,7 @@ void TFrmMain::CreateBrowseControls()
     auto *Hdr2Layout = HBox(pnlExHdr2, 0, 0, 0, 0, 5);
     imgExDif = Named(new QLabel(pnlExHdr2), "imgExDif");
     imgExDif->setFixedSize(57, 21);
+    imgExDif->setAccessibleName(QStringLiteral("Difficulty"));
     Hdr2Layout->addWidget(imgExDif, 0, Qt::AlignTop);
     lblExUse = NewLabel(pnlExHdr2, "lblExUse", QString(), 12, true);
     lblExIso = NewLabel(pnlExHdr2, "lblExIso", QString(), 12, true);
@@ -222,6 +229,7 @@ void TFrmMain::CreateBrowseControls()
     pnlExTxt->SetBevelOuter(TBevel::Lowered);
     auto *TxtLayout = VBox(pnlExTxt, 1, 1, 1, 1, 0);
     htmExTxt = Named(new TRvHtmlPanel(pnlExTxt), "htmExTxt");
+    htmExTxt->setAccessibleName(QStringLiteral("Instructions and tips"));
     htmExTxt->SetMargins(5, 8);
     htmExTxt->SetTextSelection(false);
     htmExTxt->setFrameShape(QFrame::NoFrame);
@@ -275,10 +283,13 @@ void TFrmMain::CreateBodyMapControls()
     // The pictures themselves are loaded on the first visit (EnterBdyMap).
     imgBdyMapFront = Named(new QLabel(pnlBdyMapBase), "imgBdyMapFront");
     imgBdyMapFront->setFixedSize(179, 400);
+    imgBdyMapFront->setAccessibleName(QStringLiteral("Body map: front"));
     imgBdyMapBack = Named(new QLabel(pnlBdyMapBase), "imgBdyMapBack");
     imgBdyMapBack->setFixedSize(149, 400);
+    imgBdyMapBack->setAccessibleName(QStringLiteral("Body map: back"));
 
     grdBdyMap = Named(new TRvStringGrid(pnlBdyMapBase), "grdBdyMap");
+    grdBdyMap->SetAccessibleName(QStringLiteral("Muscles"));
     grdBdyMap->SetFont(Font13);
     grdBdyMap->SetColCount(2);
     grdBdyMap->SetFixedRows(0);

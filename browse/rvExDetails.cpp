@@ -103,6 +103,7 @@ void TFrmMain::ShowExercise()
     if (!Ex) {
         lblExName->setText(QStringLiteral("Not found"));
         imgExDif->clear();
+        imgExDif->setToolTip(QString());
         btnExFav->ClearGlyph();
         CollapseMsLabel(lblExUse);
         CollapseMsLabel(lblExIso);
@@ -124,6 +125,11 @@ void TFrmMain::ShowExercise()
                   : Ex->Difficulty == 4 ? imgExDif4
                                         : imgExDif1;
     imgExDif->setPixmap(Badge->pixmap());
+    // The badge in words, for its hint and for screen readers.
+    const int Level = Badge == imgExDif1 ? 1 : Ex->Difficulty;
+    const QString BadgeText = QStringLiteral("Difficulty: %1, %2 of 4").arg(DifficultyNames(Level)).arg(Level);
+    imgExDif->setAccessibleName(BadgeText);
+    imgExDif->setToolTip(BadgeText);
 
     // Type and equipment; a code without a name shows nothing (no lone comma).
     CollapseMsLabel(lblExUse);
@@ -173,8 +179,10 @@ void TFrmMain::ShowExercise()
     };
     imgExPic1->clear();
     Put(imgExPic1, DmMain->GetPicture1(Ex->Id));
+    imgExPic1->setAccessibleName(Ex->Name + QStringLiteral(": start and end position"));
     imgExPic2->clear();
     Put(imgExPic2, DmMain->GetPicture2(Ex->Id));
+    imgExPic2->setAccessibleName(Ex->Name + QStringLiteral(": muscles worked"));
     if (pnlExPics->isHidden() == HasPicture)
         pnlExPics->setVisible(HasPicture);
 

@@ -54,6 +54,7 @@ void TFrmMain::mniHelpAboutClick(QObject *)
     auto Frm = std::make_unique<TFrmAbout>(this);
     const QRect Main = frameGeometry();
     Frm->move(Main.left() + Main.width() / 5, Main.top() + Main.height() / 5);
+    Frm->htpnAbout->setAccessibleName(QStringLiteral("About Repvane Lite"));
     Frm->ShowHtml(QStringLiteral("About Repvane Lite"), AboutText(),
                   [this](const QString &Url) { RvGuard([&] { AboutHotClick(Url); }); }, nullptr);
     Frm->exec();
@@ -69,6 +70,7 @@ void TFrmMain::mniHelpGlossaryClick(QObject *)
     auto Frm = std::make_unique<TFrmAbout>(this);
     Frm->setGeometry(geometry());
     const QString Glossary = DmMain->ReadText(QStringLiteral("glossary.html"));
+    Frm->htpnAbout->setAccessibleName(QStringLiteral("Glossary"));
     Frm->ShowHtml(QStringLiteral("About Repvane Lite"), Glossary, nullptr, nullptr);
     Frm->exec();
 }

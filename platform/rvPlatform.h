@@ -20,6 +20,7 @@
 
 class QMenu;
 class QTableWidget;
+class QTableWidgetItem;
 
 // ---------------------------------------------------------------- guard
 // Runs Fn; an exception that escapes it is shown in a message box with its
@@ -183,6 +184,12 @@ public:
     void SetCells(int Col, int Row, const QString &Text);
     QVariant Objects(int Col, int Row) const;
     void SetObjects(int Col, int Row, const QVariant &Value);
+    // What a screen reader says for a cell, where that is not its text (a
+    // cell drawn by a hook), and the hint shown over it.
+    void SetCellName(int Col, int Row, const QString &Name);
+    void SetCellHint(int Col, int Row, const QString &Hint);
+    // The name of the grid for assistive technology.
+    void SetAccessibleName(const QString &Name);
     template <class T> T *ObjectAs(int Col, int Row) const {
         const QVariant V = Objects(Col, Row);
         return V.metaType() == QMetaType::fromType<T *>() ? V.value<T *>() : nullptr;
@@ -239,6 +246,10 @@ private:
     friend class TRvGridDelegate;
     friend class TRvGridTable;
     void MoveCurrent(int Col, int Row);   // without asking; fires OnSelection when it moved
+    // The cell's item, made with Text when missing; raises out of range.
+    QTableWidgetItem *ItemAt(int Col, int Row, const QString &Text);
+    void ScheduleBlankItems();
+    bool FBlankItemsPending = false;
     void CurrentMoved();
     QTableWidget *FTable = nullptr;
     int FFixedRows = 0;

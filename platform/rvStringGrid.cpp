@@ -12,10 +12,23 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 constexpr int ObjectRole = Qt::UserRole + 1;
 const QColor GridLineColor(0xC0, 0xC0, 0xC0);
+
+// A cell that holds nothing is no control: assistive technology does not
+// offer it as one to move to. Its flags say so; the grid's own keys and
+// mouse do not look at them.
+void UpdateCellFlags(QTableWidgetItem *I)
+{
+    const bool Holds = !I->text().isEmpty() || I->data(ObjectRole).isValid()
+                    || !I->data(Qt::AccessibleTextRole).toString().isEmpty();
+    const Qt::ItemFlags Flags = Holds ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    if (I->flags() != Flags)
+        I->setFlags(Flags);
+}
 } // namespace
 
 // ---------------------------------------------------------------- delegate
@@ -222,6 +235,7 @@ void TRvStringGrid::SetColCount(int N)
     FTable->setColumnCount(N);
     while (FAlignments.size() < N)
         FAlignments.append(Qt::AlignLeft);
+    ScheduleBlankItems();
     --FMuteSelection;
     int C = OldCol < N ? OldCol : N - 1;
     if (C < 0 && N > 0)
@@ -238,6 +252,7 @@ void TRvStringGrid::SetRowCount(int N)
     const int OldCol = Col();
     ++FMuteSelection;
     FTable->setRowCount(N);
+    ScheduleBlankItems();
     --FMuteSelection;
     // The current row stays where it still fits, else it moves to the last
     // row; a grid that had no rows starts at its first item row.
@@ -279,18 +294,61 @@ QString TRvStringGrid::Cells(int Col, int Row) const
     return I ? I->text() : QString();
 }
 
-void TRvStringGrid::SetCells(int Col, int Row, const QString &Text)
+QTableWidgetItem *TRvStringGrid::ItemAt(int Col, int Row, const QString &Text)
 {
     if (Col < 0 || Col >= ColCount() || Row < 0 || Row >= RowCount())
         throw ERvError(QStringLiteral("Index Out of range Cell[Col=%1 Row=%2]").arg(Col).arg(Row));
     QTableWidgetItem *I = FTable->item(Row, Col);
     if (!I) {
         I = new QTableWidgetItem(Text);
-        I->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        UpdateCellFlags(I);
         FTable->setItem(Row, Col, I);
-    } else {
-        I->setText(Text);
     }
+    return I;
+}
+
+void TRvStringGrid::ScheduleBlankItems()
+{
+    // Once the pages have filled the new cells, on the next turn of the
+    // message loop, so that filling a long list costs no extra items.
+    if (FBlankItemsPending)
+        return;
+    FBlankItemsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FBlankItemsPending = false;
+        // Cells without an item would count as selectable ones.
+        const int Rows = RowCount(), Cols = ColCount();
+        for (int R = 0; R < Rows; ++R)
+            for (int C = 0; C < Cols; ++C)
+                if (!FTable->item(R, C))
+                    ItemAt(C, R, QString());
+    });
+}
+
+void TRvStringGrid::SetCells(int Col, int Row, const QString &Text)
+{
+    QTableWidgetItem *I = ItemAt(Col, Row, Text);
+    if (I->text() != Text)
+        I->setText(Text);
+    UpdateCellFlags(I);
+}
+
+void TRvStringGrid::SetCellName(int Col, int Row, const QString &Name)
+{
+    QTableWidgetItem *I = ItemAt(Col, Row, QString());
+    I->setData(Qt::AccessibleTextRole, Name.isEmpty() ? QVariant() : QVariant(Name));
+    UpdateCellFlags(I);
+}
+
+void TRvStringGrid::SetCellHint(int Col, int Row, const QString &Hint)
+{
+    ItemAt(Col, Row, QString())->setToolTip(Hint);
+}
+
+void TRvStringGrid::SetAccessibleName(const QString &Name)
+{
+    setAccessibleName(Name);
+    FTable->setAccessibleName(Name);
 }
 
 QVariant TRvStringGrid::Objects(int Col, int Row) const
@@ -301,15 +359,9 @@ QVariant TRvStringGrid::Objects(int Col, int Row) const
 
 void TRvStringGrid::SetObjects(int Col, int Row, const QVariant &Value)
 {
-    if (Col < 0 || Col >= ColCount() || Row < 0 || Row >= RowCount())
-        throw ERvError(QStringLiteral("Index Out of range Cell[Col=%1 Row=%2]").arg(Col).arg(Row));
-    QTableWidgetItem *I = FTable->item(Row, Col);
-    if (!I) {
-        I = new QTableWidgetItem();
-        I->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        FTable->setItem(Row, Col, I);
-    }
+    QTableWidgetItem *I = ItemAt(Col, Row, QString());
     I->setData(ObjectRole, Value);
+    UpdateCellFlags(I);
 }
 
 int TRvStringGrid::Col() const

@@ -8,10 +8,12 @@ void TFrmMain::UpdateExFavButton()
     if (DmMain->FavExercises.IndexOf(FCurExId) < 0) {
         btnExFav->SetGlyph(imgFavAdd->pixmap());
         btnExFav->setToolTip(QStringLiteral("Add to favorites"));
+        btnExFav->setAccessibleName(btnExFav->toolTip());
         RvSetFontColor(lblExName, PlainNameColor);
     } else {
         btnExFav->SetGlyph(imgFav->pixmap());
         btnExFav->setToolTip(QStringLiteral("Remove from favorites"));
+        btnExFav->setAccessibleName(btnExFav->toolTip());
         RvSetFontColor(lblExName, FavNameColor);
     }
 }

@@ -3,6 +3,7 @@
 // FillWkPage (mode 9) is in rvWkFavs.cpp.
 #include "rvFrmMain.h"
 #include "rvWkCommon.h"
+#include "rvWkHints.h"
 
 #include <QLayout>
 #include <set>
@@ -76,8 +77,12 @@ void TFrmMain::cmbWkLstFltr_SplitChange(QObject *)
                 Used.insert(W->Equipment);
         cmbWkLstFltr_Eq->clear();
         for (int Eq = 0; Eq <= 2; ++Eq)
-            if (Used.count(Eq))
+            if (Used.count(Eq)) {
                 cmbWkLstFltr_Eq->addItem(WorkoutEquipmentNames(Eq), Eq);
+                if (!WorkoutEquipmentHint(Eq).isEmpty())
+                    cmbWkLstFltr_Eq->setItemData(cmbWkLstFltr_Eq->count() - 1, WorkoutEquipmentHint(Eq),
+                                                 Qt::ToolTipRole);
+            }
         ReselectByPosition(cmbWkLstFltr_Eq, OldPos);
     }
     cmbWkLstFltr_EqChange(cmbWkLstFltr_Eq);
@@ -89,6 +94,7 @@ void TFrmMain::cmbWkLstFltr_EqChange(QObject *)
         return;
     const int Split = SelectedValue(cmbWkLstFltr_Split);
     const int Eq = SelectedValue(cmbWkLstFltr_Eq);
+    cmbWkLstFltr_Eq->setToolTip(WorkoutEquipmentHint(Eq));
     const int OldPos = cmbWkLstFltr_Dif->currentIndex();
     {
         TUpdatingScope Scope(FUpdating);
@@ -148,6 +154,7 @@ void TFrmMain::ShowWorkout()
         lblWkLstName->setText(W->Name);
         UpdateWkFavButton();
         lblWkLstHdr_Eq->setText(WorkoutEquipmentNames(W->Equipment) + QLatin1Char(','));
+        lblWkLstHdr_Eq->setToolTip(WorkoutEquipmentHint(W->Equipment));
         lblWkLstHdr_Dif->setText(DifficultyText(W->Difficulty));
         SetUpDayStrip(W);
         return;
@@ -156,6 +163,7 @@ void TFrmMain::ShowWorkout()
     lblWkLstName->clear();
     btnWkFav->ClearGlyph();
     lblWkLstHdr_Eq->clear();
+    lblWkLstHdr_Eq->setToolTip(QString());
     lblWkLstHdr_Dif->clear();
     for (TRvSpeedButton *B : FDayButtons)
         B->setVisible(false);

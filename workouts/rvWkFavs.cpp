@@ -2,6 +2,7 @@
 // column that takes the place of the filters in mode 9.
 #include "rvFrmMain.h"
 #include "rvWkCommon.h"
+#include "rvWkHints.h"
 
 #include <QPainter>
 
@@ -25,10 +26,12 @@ void TFrmMain::UpdateWkFavButton()
     if (DmMain->FavWorkouts.IndexOf(FCurWkId) < 0) {
         btnWkFav->SetGlyph(imgFavAdd->pixmap());
         btnWkFav->setToolTip(QStringLiteral("Add to favorites"));
+        btnWkFav->setAccessibleName(btnWkFav->toolTip());
         RvSetFontColor(lblWkLstName, PlainNameColor);
     } else {
         btnWkFav->SetGlyph(imgFav->pixmap());
         btnWkFav->setToolTip(QStringLiteral("Remove from favorites"));
+        btnWkFav->setAccessibleName(btnWkFav->toolTip());
         RvSetFontColor(lblWkLstName, FavNameColor);
     }
 }
@@ -66,6 +69,12 @@ QString TFrmMain::FillWkFavs()
     for (int R = 0; R < N; ++R) {
         grdWkFavsList->SetCells(0, R, QString());
         grdWkFavsList->SetObjects(0, R, Favs.Items(R));
+        // The cell is drawn, not written: its words for screen readers.
+        const TWorkout *W = DmMain->FindWorkout(Favs.Items(R));
+        grdWkFavsList->SetCellName(0, R, W ? W->Name + QStringLiteral(", ") + WorkoutEquipmentNames(W->Equipment) +
+                                                 QStringLiteral(", ") + DifficultyText(W->Difficulty)
+                                           : QString());
+        grdWkFavsList->SetCellHint(0, R, W ? WorkoutEquipmentHint(W->Equipment) : QString());
     }
     btnWkFavsRemove->setEnabled(N > 0);
     SelectWkFav();

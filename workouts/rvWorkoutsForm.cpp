@@ -125,6 +125,12 @@ void TFrmMain::CreateWorkoutControls()
         lsbWkLstFltr_Wk->setSortingEnabled(false);
         lsbWkLstFltr_Wk->setSelectionMode(QAbstractItemView::SingleSelection);
         Box->addWidget(lsbWkLstFltr_Wk, 1);
+        // The captions name their controls for screen readers.
+        lblWkLstFltr_Split->setBuddy(cmbWkLstFltr_Split);
+        lblWkLstFltr_Eq->setBuddy(cmbWkLstFltr_Eq);
+        lblWkLstFltr_Dif->setBuddy(cmbWkLstFltr_Dif);
+        lblWkLstFltr_Wk->setBuddy(lsbWkLstFltr_Wk);
+        lsbWkLstFltr_Wk->setAccessibleName(lblWkLstFltr_Wk->text());   // a list takes no name from its caption
     }
     pnlWkLstLeft->layout()->addWidget(pnlWkLstFltr);
 
@@ -141,6 +147,7 @@ void TFrmMain::CreateWorkoutControls()
         btnWkFav = Named(new TRvSpeedButton(pnlWkLstName), "btnWkFav");
         btnWkFav->setAutoRaise(true);
         btnWkFav->setFixedSize(23, 22);
+        btnWkFav->setAccessibleName(QStringLiteral("Add to favorites"));
         btnWkFav->setIconSize(QSize(17, 17));
         btnWkFav->installEventFilter(new THintSilencer(btnWkFav));
         Box->addWidget(btnWkFav, 0, Qt::AlignVCenter);
@@ -192,6 +199,7 @@ void TFrmMain::CreateWorkoutControls()
             auto *B = new TRvSpeedButton(pnlWkLslHdrDays);
             B->setObjectName(QString::fromLatin1(Name));
             B->setText(QString(QChar('A' + I)));
+            B->setAccessibleName(QStringLiteral("Day ") + B->text());
             B->setFont(ArialPx(13, true));
             B->setAutoRaise(true);
             B->setFixedSize(23, 22);
@@ -209,6 +217,7 @@ void TFrmMain::CreateWorkoutControls()
     DtlBox->addWidget(pnlWkLstHdr2);
 
     grdWkLstExs = NewListGrid(pnlWkLstDtl, "grdWkLstExs", 20);
+    grdWkLstExs->SetAccessibleName(QStringLiteral("Exercises of the day"));
     DtlBox->addWidget(grdWkLstExs, 1);
 
     // ---------------------------------------------------------- favourite workouts column
@@ -220,6 +229,7 @@ void TFrmMain::CreateWorkoutControls()
         lblWkFavsList = NewLabel(pnlWkFavsList, "lblWkFavsList", QStringLiteral("Favorite Workouts"), 13, true);
         ListBox->addWidget(lblWkFavsList);
         grdWkFavsList = NewListGrid(pnlWkFavsList, "grdWkFavsList", 40);
+        grdWkFavsList->SetAccessibleName(QStringLiteral("Favorite Workouts"));
         ListBox->addWidget(grdWkFavsList, 1);
         Box->addWidget(pnlWkFavsList, 1);
         pnlWkFavsBottom = NewPanel(pnlWkFavs, "pnlWkFavsBottom");
@@ -240,6 +250,7 @@ void TFrmMain::CreateWorkoutControls()
         lblExFavsList = NewLabel(pnlExFavPage, "lblExFavsList", QStringLiteral("Favorite Exercises"), 13, true);
         Box->addWidget(lblExFavsList);
         grdExFavsList = NewListGrid(pnlExFavPage, "grdExFavsList", 23);
+        grdExFavsList->SetAccessibleName(QStringLiteral("Favorite Exercises"));
         Box->addWidget(grdExFavsList, 1);
         pnlExFavsBottom = NewPanel(pnlExFavPage, "pnlExFavsBottom");
         auto *Bottom = HBox(pnlExFavsBottom, 0, 2, 0, 0, 0);

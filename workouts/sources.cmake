@@ -2,6 +2,7 @@
 set(RV_WORKOUTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rvFrmMainWorkouts.inc
   ${CMAKE_CURRENT_LIST_DIR}/rvWkCommon.h
+  ${CMAKE_CURRENT_LIST_DIR}/rvWkHints.h
   ${CMAKE_CURRENT_LIST_DIR}/rvWorkoutsForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvWkBrowser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvWkDays.cpp
