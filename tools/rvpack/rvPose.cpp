@@ -958,7 +958,7 @@ QPointF TDrawer::TrackPt(int F, double K) const
         Len[S] = R.Len[0][S] + K * (R.Len[1][S] - R.Len[0][S]);
     }
     TPose P = MakePose(Lib, Ang, Len, R.Shrug[0] + K * (R.Shrug[1] - R.Shrug[0]), Front);
-    const QPointF Fix0 = Joint(Lib, Front, Pose[0], R.Fixed) + R.Move, Fix1 = Joint(Lib, Front, Pose[1], R.Fixed);
+    const QPointF Fix0 = Joint(Lib, Front, Pose[0], R.Fixed), Fix1 = Joint(Lib, Front, Pose[1], R.Fixed);
     MovePose(P, Fix0 + K * (Fix1 - Fix0) - Joint(Lib, Front, P, R.Fixed));
     TDrawer Tmp(Lib, Move);
     Tmp.Front = Front;
@@ -974,6 +974,9 @@ void TDrawer::Figure(int F)
     const TPose &P = Pose[F];
     const TViewDef &VD = Front ? Lib.Front : Lib.Side;
     const QList<TRegionDef> &Regions = BackSide ? VD.BackRegions : VD.Regions;
+    bool TrunkLit = false;
+    for (const TRegionDef &Rg : Regions)
+        TrunkLit = TrunkLit || (Rg.Kind == KTorso && Lit.value(Rg.Muscle) != 0);
     // Groups of segments drawn as one silhouette, back to front.
     struct TGroup { QList<int> Segs; int Layer; bool Far; };
     QList<TGroup> Groups;
@@ -987,7 +990,9 @@ void TDrawer::Figure(int F)
                   {{STorso, SHead, SThigh1, SShin1, SFoot1}, LBody, false},
                   {{SArm1, SFore1, SHand1}, LNearArm, false}};
     }
+    QList<TItem> TrunkTints;
     for (const TGroup &G : Groups) {
+        bool XRay = false;
         QList<QPainterPath> Shapes, Pieces;
         for (int S : G.Segs) {
             Shapes << SegShape(Lib, Front, P, S);
@@ -1001,6 +1006,16 @@ void TDrawer::Figure(int F)
             Scene.Line(Pc, Outline, 2.2, Ghost, G.Layer);
         for (const QPainterPath &Pc : std::as_const(Pieces))
             Scene.Fill(Pc, G.Far ? FarSkin : Skin, Qt::transparent, 0, Ghost, G.Layer);
+        // In a side view the near arm lies over the trunk: a tinted trunk
+        // muscle shows through it, the arm kept as a thin outline on top.
+        if (!Ghost && !Front && G.Segs.contains(SArm1) && TrunkLit) {
+            for (const TItem &I : std::as_const(TrunkTints)) {
+                TItem Copy = I;
+                Copy.Layer = G.Layer;
+                Scene.Add(Copy);
+            }
+            XRay = true;
+        }
         if (Ghost)
             continue;
         for (int Pass : {2, 1}) {
@@ -1016,11 +1031,16 @@ void TDrawer::Figure(int F)
                         if (Shape.isEmpty())
                             continue;
                         Scene.Fill(Shape, Pass == 1 ? Strong : Light, Pass == 1 ? StrongEdge : LightEdge, 0.7, false, G.Layer);
+                        if (S == STorso)
+                            TrunkTints << Scene.Items.last();
                         (Pass == 1 ? StrongDrawn : LightDrawn).insert(Rg.Muscle);
                     }
                 }
             }
         }
+        if (XRay)
+            for (const QPainterPath &Pc : std::as_const(Pieces))
+                Scene.Line(Pc, Outline, 0.9, false, G.Layer);
     }
 }
 
@@ -1071,9 +1091,9 @@ void TDrawer::AddLoads(int F)
     // tinted muscles stay readable behind it.
     auto Plate = [&](QPointF C, double R, int Layer) {
         QPainterPath Ring = Disc(C, R);
-        Ring.addEllipse(C, R * 0.78, R * 0.78);
-        Scene.Fill(Disc(C, R), QColor(115, 122, 135, 60), Steel, 1.0, Ghost, Layer);
-        Scene.Fill(Ring, QColor(115, 122, 135, 150), Qt::transparent, 0, Ghost, Layer);
+        Ring.addEllipse(C, R * 0.8, R * 0.8);
+        Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, Ghost, Layer);
+        Scene.Line(Disc(C, R * 0.8), Steel, 0.6, Ghost, Layer);
         Scene.Fill(Disc(C, qMax(2.5, R * 0.12)), SteelLight, Steel, 0.7, Ghost, Layer);
     };
     auto Bell = [&](QPointF C, int Layer, bool Kettle) {
@@ -1414,13 +1434,31 @@ void TDrawer::AddArrow()
     QList<QPointF> Path;
     for (int I = 0; I <= 24; ++I)
         Path << TrackPt(0, I / 24.0);
-    double Len = 0;
-    for (qsizetype I = 1; I < Path.size(); ++I)
-        Len += std::hypot(Path[I].x() - Path[I - 1].x(), Path[I].y() - Path[I - 1].y());
-    if (Len < 6)
+    const auto Length = [](const QList<QPointF> &L) {
+        double Len = 0;
+        for (qsizetype I = 1; I < L.size(); ++I)
+            Len += std::hypot(L[I].x() - L[I - 1].x(), L[I].y() - L[I - 1].y());
+        return Len;
+    };
+    double Len = Length(Path);
+    if (Len < 1)
         return;
+    // A short path (a shrug, a calf raise) gets an arrow beside it, long
+    // enough to read.
+    constexpr double MinLen = 34;
+    if (Len < MinLen) {
+        const QPointF A = Path.first(), B = Path.last();
+        QPointF D = B - A;
+        const double DL = std::hypot(D.x(), D.y());
+        D = DL > 1e-6 ? D / DL : QPointF(0, -1);
+        QPointF N(-D.y(), D.x());
+        if (N.x() < 0 || (qAbs(N.x()) < 1e-6 && N.y() > 0))
+            N = -N;
+        const QPointF M = (A + B) / 2 + N * 20;
+        Path = {M - D * (MinLen / 2), M + D * (MinLen / 2)};
+        Len = MinLen;
+    }
     // Trim the ends a little so the arrow sits between the two positions.
-    QPainterPath Line;
     QList<QPointF> Keep;
     double Run = 0;
     for (qsizetype I = 0; I < Path.size(); ++I) {
@@ -1431,6 +1469,7 @@ void TDrawer::AddArrow()
     }
     if (Keep.size() < 2)
         Keep = {Path.first(), Path.last()};
+    QPainterPath Line;
     Line.moveTo(Keep.first());
     for (qsizetype I = 1; I < Keep.size(); ++I)
         Line.lineTo(Keep[I]);
@@ -1441,25 +1480,6 @@ void TDrawer::AddArrow()
     I.Width = 1.5;
     I.Layer = LArrow;
     Scene.Add(I);
-    // The head: a filled triangle along the last step.
-    const QPointF Tip = Keep.last();
-    QPointF D = Tip - Keep[Keep.size() - 2];
-    const double DL = std::hypot(D.x(), D.y());
-    D = DL > 1e-6 ? D / DL : QPointF(1, 0);
-    const QPointF N(-D.y(), D.x());
-    QPainterPath Head;
-    Head.moveTo(Tip + D * 4);
-    Head.lineTo(Tip - D * 8 + N * 5.5);
-    Head.lineTo(Tip - D * 8 - N * 5.5);
-    Head.closeSubpath();
-    TItem H;
-    H.Kind = TItem::Arrowhead;
-    H.Path = Head;
-    H.Brush = Blue;
-    H.PenColor = Qt::white;
-    H.Width = 0.8;
-    H.Layer = LArrow;
-    Scene.Add(H);
 }
 
 void TDrawer::Build()
@@ -1571,6 +1591,22 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
             Dash.setDashPattern({3.0, 2.2});
             P.setPen(Dash);
             P.drawPath(I.Path);
+            // The head, a fixed size in pixels, along the last stretch.
+            const QPainterPath Dev = T.map(I.Path);
+            const QPointF Tip = Dev.pointAtPercent(1.0);
+            QPointF D = Tip - Dev.pointAtPercent(qMax(0.0, 1.0 - 6.0 * Scale / qMax(1.0, Dev.length())));
+            const double DL = std::hypot(D.x(), D.y());
+            D = DL > 1e-6 ? D / DL : QPointF(1, 0);
+            const QPointF N(-D.y(), D.x());
+            QPainterPath Head;
+            Head.moveTo(Tip + D * (2.5 * Scale));
+            Head.lineTo(Tip - D * (7.0 * Scale) + N * (4.2 * Scale));
+            Head.lineTo(Tip - D * (7.0 * Scale) - N * (4.2 * Scale));
+            Head.closeSubpath();
+            P.resetTransform();
+            P.setPen(Pen(Qt::white, 0.9 * Scale));
+            P.setBrush(I.PenColor);
+            P.drawPath(Head);
             break;
         }
         }
