@@ -301,7 +301,7 @@ const QString LongUtf8 = QString(130, QChar(0x00E9));   // 130 letters, 260 byte
 
 const std::vector<TBrokenCase> BrokenCases = {
     {"MalformedJson", Ex1, "\"type\": \"compound\",", "\"type\": \"compound\"",
-     {"exercises/1-ache-row.json", "malformed JSON", "line 6"}},
+     {"exercises/1-ache-row.json", "malformed JSON", "line 7"}},
     {"NotAnObject", Ex2, "", "[1, 2]", {Ex2, "one JSON object"}},
     {"MissingField", Ex1, "\"type\": \"compound\",", "", {Ex1, "exercise 1", "missing field \"type\""}},
     {"MissingId", Ex2, "\"id\": 2,", "", {Ex2, "exercise (no id)", "missing field \"id\""}},
