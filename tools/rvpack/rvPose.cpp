@@ -108,6 +108,7 @@ struct TBlock {
     QStringList Ground = {QStringLiteral("foot"), QStringLiteral("foot2")};
     bool HasLoad = false, HasTrack = false;
     int Hands = 2;             // hands that hold the load
+    bool Line = false;         // the arrow runs straight instead of following the joints
     QPointF Move;              // the end pose's shift from the start pose
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it
 };
@@ -277,7 +278,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
     QStringList Known = {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("load"),
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
-                         QStringLiteral("move"), QStringLiteral("floor")};
+                         QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -305,6 +306,12 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         if (!IsJoint(B.Fixed) || B.Fixed == QLatin1String("floor"))
             Fail(Item + QStringLiteral("/fixed"), QStringLiteral("a joint expected (%1, with 2 for limb 2)")
                                                      .arg(JointNames.join(QStringLiteral(", "))));
+    }
+    if (O.contains(QStringLiteral("path"))) {
+        const QString Path = O.value(QStringLiteral("path")).toString();
+        if (Path != QLatin1String("line") && Path != QLatin1String("arc"))
+            Fail(Item + QStringLiteral("/path"), QStringLiteral("\"line\" or \"arc\" expected"));
+        B.Line = Path == QLatin1String("line");
     }
     if (O.contains(QStringLiteral("hands")))
         B.Hands = int(Num(O.value(QStringLiteral("hands")), Item + QStringLiteral("/hands"), 1, 2));
@@ -515,6 +522,7 @@ struct TResolved {
     double Len[2][SCount] = {};
     double Shrug[2] = {};
     int Hands = 2;
+    bool Line = false;
     QPointF Move;
     std::optional<double> Floor;
     QJsonObject Load, Track, Place;
@@ -546,6 +554,7 @@ void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &B)
     if (O.contains(QStringLiteral("ground"))) B.Ground = Part.Ground;
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
     if (O.contains(QStringLiteral("hands"))) B.Hands = Part.Hands;
+    if (O.contains(QStringLiteral("path"))) B.Line = Part.Line;
     if (O.contains(QStringLiteral("move"))) B.Move = Part.Move;
     if (O.contains(QStringLiteral("floor"))) B.Floor = Part.Floor;
     for (auto It = Part.Place.begin(); It != Part.Place.end(); ++It)
@@ -613,6 +622,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
         R.Shrug[F] = Frame.value(QStringLiteral("shrug"), 0);
     }
     R.Hands = B.Hands;
+    R.Line = B.Line;
     R.Move = B.Move;
     R.Floor = B.Floor;
     R.Load = B.HasLoad ? B.Load : QJsonObject{{QStringLiteral("at"), QJsonArray{QStringLiteral("hand"), 0, 0}}};
@@ -1186,8 +1196,13 @@ void TDrawer::AddLoads(int F)
     // Loads with a line to an anchor: cable, band, landmine.
     if (Uses("cable") && !Place("cable").contains(QStringLiteral("none"))) {
         const QPointF Pulley = Point(Place("cable").value(QStringLiteral("pulley")), 1);
+        // Seen from the front, two hands pull on two columns, mirror images.
+        const double MidX = Pose[1].A[STorso].x();
+        const QPointF Pulley2 = Front && Both && std::abs(Pulley.x() - MidX) > 40 ? QPointF(2 * MidX - Pulley.x(), Pulley.y()) : Pulley;
         for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
-            Scene.Line(Segment(Pulley, H), QColor(0x4E5563), 1.1, Ghost, LFront);
+            // Each hand's cable runs to the column on its own side.
+            const bool OwnSide = (H.x() - MidX) * (Pulley.x() - MidX) >= 0;
+            Scene.Line(Segment(OwnSide || !Both ? Pulley : Pulley2, H), QColor(0x4E5563), 1.1, Ghost, LFront);
             Scene.Fill(RoundRect(QRectF(H - QPointF(5, 5), QSizeF(10, 10)), 3), QColor(0x4E5563), QColor(0x353A44), 0.8, Ghost, LNearLoad);
         }
     }
@@ -1299,7 +1314,16 @@ void TDrawer::AddStatic()
         Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
         Drawn << QStringLiteral("mat");
     }
-    if (Uses("bench")) {
+    if (Uses("bench") && Place("bench").contains(QStringLiteral("top"))) {
+        // A bench standing under one point (feet raised on it).
+        const QPointF Top = Point(Place("bench").value(QStringLiteral("top")), 1);
+        const double W = Place("bench").value(QStringLiteral("size")).toDouble(110);
+        Scene.Fill(RoundRect(QRectF(Top.x() - W / 2, Top.y(), W, 10), 2), PadLight, Steel, 1.0, false, LBack + 2);
+        for (double Dx : {-W / 2 + 12, W / 2 - 12})
+            if (Top.y() + 10 < FloorY - 4)
+                Scene.Line(Segment(QPointF(Top.x() + Dx, Top.y() + 10), QPointF(Top.x() + Dx, FloorY)), Steel, 2.6, false, LBack + 1);
+        Drawn << QStringLiteral("bench");
+    } else if (Uses("bench")) {
         QJsonArray Pads = Place("bench").value(QStringLiteral("pads")).toArray();
         if (Pads.isEmpty()) {
             const bool Lying = std::abs(P.D[STorso].y()) < 0.6;
@@ -1382,9 +1406,15 @@ void TDrawer::AddStatic()
         // The column the pulley runs on, from the floor to above the pulley.
         const double Bottom = HasFloor ? FloorY : Pulley.y() + 60;
         const double Top = qMin(Pulley.y() - 20, Body.top());
-        const double X = Pulley.x() + (Pulley.x() > Body.center().x() ? 10 : -10);
-        Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
-        Scene.Fill(Disc(Pulley, 5), SteelLight, Steel, 1.0, false, LFront);
+        QList<QPointF> Pulleys{Pulley};
+        const double MidX = P.A[STorso].x();
+        if (Front && HoldingHands.size() == 2 && std::abs(Pulley.x() - MidX) > 40)
+            Pulleys << QPointF(2 * MidX - Pulley.x(), Pulley.y());
+        for (const QPointF &Pl : std::as_const(Pulleys)) {
+            const double X = Pl.x() + (Pl.x() > Body.center().x() ? 10 : -10);
+            Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+            Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LFront);
+        }
         Drawn << QStringLiteral("cable");
     }
     if (Uses("pull-up-bar")) {
@@ -1434,6 +1464,8 @@ void TDrawer::AddArrow()
     QList<QPointF> Path;
     for (int I = 0; I <= 24; ++I)
         Path << TrackPt(0, I / 24.0);
+    if (R.Line)
+        Path = {Path.first(), Path.last()};
     const auto Length = [](const QList<QPointF> &L) {
         double Len = 0;
         for (qsizetype I = 1; I < L.size(); ++I)
