@@ -109,6 +109,7 @@ struct TBlock {
     bool HasLoad = false, HasTrack = false;
     int Hands = 2;             // hands that hold the load
     bool Line = false;         // the arrow runs straight instead of following the joints
+    QStringList Needs;         // supports drawn when the exercise names none
     QPointF Move;              // the end pose's shift from the start pose
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it
 };
@@ -278,7 +279,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
     QStringList Known = {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("load"),
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
-                         QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path")};
+                         QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
+                         QStringLiteral("needs")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -306,6 +308,14 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         if (!IsJoint(B.Fixed) || B.Fixed == QLatin1String("floor"))
             Fail(Item + QStringLiteral("/fixed"), QStringLiteral("a joint expected (%1, with 2 for limb 2)")
                                                      .arg(JointNames.join(QStringLiteral(", "))));
+    }
+    if (O.contains(QStringLiteral("needs"))) {
+        B.Needs.clear();
+        for (const QJsonValue &N : O.value(QStringLiteral("needs")).toArray()) {
+            if (!Props.contains(N.toString()))
+                Fail(Item + QStringLiteral("/needs"), QStringLiteral("unknown prop \"%1\"").arg(N.toString()));
+            B.Needs << N.toString();
+        }
     }
     if (O.contains(QStringLiteral("path"))) {
         const QString Path = O.value(QStringLiteral("path")).toString();
@@ -523,6 +533,7 @@ struct TResolved {
     double Shrug[2] = {};
     int Hands = 2;
     bool Line = false;
+    QStringList Needs;
     QPointF Move;
     std::optional<double> Floor;
     QJsonObject Load, Track, Place;
@@ -555,6 +566,7 @@ void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &B)
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
     if (O.contains(QStringLiteral("hands"))) B.Hands = Part.Hands;
     if (O.contains(QStringLiteral("path"))) B.Line = Part.Line;
+    if (O.contains(QStringLiteral("needs"))) B.Needs = Part.Needs;
     if (O.contains(QStringLiteral("move"))) B.Move = Part.Move;
     if (O.contains(QStringLiteral("floor"))) B.Floor = Part.Floor;
     for (auto It = Part.Place.begin(); It != Part.Place.end(); ++It)
@@ -623,6 +635,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     }
     R.Hands = B.Hands;
     R.Line = B.Line;
+    R.Needs = B.Needs;
     R.Move = B.Move;
     R.Floor = B.Floor;
     R.Load = B.HasLoad ? B.Load : QJsonObject{{QStringLiteral("at"), QJsonArray{QStringLiteral("hand"), 0, 0}}};
@@ -1520,6 +1533,16 @@ void TDrawer::Build()
     Front = R.Front;
     for (const QJsonValue &V : Move.Pose.value(QStringLiteral("props")).toArray())
         Props << V.toString();
+    // A pattern that lies or sits on something draws its support even when
+    // the exercise names none.
+    static const QStringList Supports = {QStringLiteral("bench"), QStringLiteral("machine"), QStringLiteral("pad"),
+                                         QStringLiteral("box"), QStringLiteral("dip-bars"), QStringLiteral("pull-up-bar"),
+                                         QStringLiteral("rings"), QStringLiteral("wall")};
+    bool HasSupport = false;
+    for (const QString &P : std::as_const(Props))
+        HasSupport = HasSupport || Supports.contains(P);
+    if (!HasSupport)
+        Props << R.Needs;
     HoldingHands = {SHand1};
     const TViewDef &VD = Front ? Lib.Front : Lib.Side;
     if (Front) {
