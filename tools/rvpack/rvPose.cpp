@@ -909,6 +909,7 @@ struct TDrawer {
     double FloorY = 0;
     bool HasFloor = true;
     QStringList Props;
+    QStringList Implied;       // supports the pattern needs but the exercise does not name
     QList<int> HoldingHands;   // SHand1 / SHand2
     QHash<int, int> Lit;
     TScene Scene;
@@ -1542,7 +1543,7 @@ void TDrawer::Build()
     for (const QString &P : std::as_const(Props))
         HasSupport = HasSupport || Supports.contains(P);
     if (!HasSupport)
-        Props << R.Needs;
+        Implied = R.Needs;
     HoldingHands = {SHand1};
     const TViewDef &VD = Front ? Lib.Front : Lib.Side;
     if (Front) {
@@ -1585,6 +1586,16 @@ void TDrawer::Build()
     AddLoads(0);
     AddLoads(1);
     AddStatic();
+    // Supports the exercise does not name are drawn faint, like the start pose.
+    if (!Implied.isEmpty()) {
+        const QStringList Named = Props;
+        const qsizetype From = Scene.Items.size();
+        Props = Implied;
+        AddStatic();
+        for (qsizetype I = From; I < Scene.Items.size(); ++I)
+            Scene.Items[I].Ghost = true;
+        Props = Named + Implied;
+    }
     if (HasFloor) {
         const QRectF B = Scene.Bounds;
         TItem I;
