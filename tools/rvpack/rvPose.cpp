@@ -915,6 +915,7 @@ struct TDrawer {
     TScene Scene;
     QStringList Drawn;
     QSet<int> StrongDrawn, LightDrawn;
+    int Figures = 0;           // poses drawn
 
     TDrawer(const TRvPoseLibrary &L, const TRvMovement &M) : Lib(L), Move(M) {}
 
@@ -958,7 +959,7 @@ struct TDrawer {
         }
         return Point(V, F);
     }
-    QPointF TrackPt(int F, double K) const;
+    QPointF TrackPt(double K) const;
 
     bool Uses(const char *Prop) const { return Props.contains(QLatin1String(Prop)); }
     QJsonObject Place(const char *Prop) const { return R.Place.value(QLatin1String(Prop)).toObject(); }
@@ -973,9 +974,8 @@ struct TDrawer {
 
 // The tracked point part way (K from 0 to 1) between the frames: the angles
 // are blended and the figure posed again, so the path follows the joints.
-QPointF TDrawer::TrackPt(int F, double K) const
+QPointF TDrawer::TrackPt(double K) const
 {
-    (void)F;
     double Ang[SCount], Len[SCount];
     for (int S = 0; S < SCount; ++S) {
         Ang[S] = R.Angles[0][S] + K * (R.Angles[1][S] - R.Angles[0][S]);
@@ -996,6 +996,7 @@ void TDrawer::Figure(int F)
 {
     const bool Ghost = F == 0;
     const TPose &P = Pose[F];
+    ++Figures;
     const TViewDef &VD = Front ? Lib.Front : Lib.Side;
     const QList<TRegionDef> &Regions = BackSide ? VD.BackRegions : VD.Regions;
     bool TrunkLit = false;
@@ -1477,7 +1478,7 @@ void TDrawer::AddArrow()
 {
     QList<QPointF> Path;
     for (int I = 0; I <= 24; ++I)
-        Path << TrackPt(0, I / 24.0);
+        Path << TrackPt(I / 24.0);
     if (R.Line)
         Path = {Path.first(), Path.last()};
     const auto Length = [](const QList<QPointF> &L) {
@@ -1703,7 +1704,7 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
     }
     P.end();
     if (Report) {
-        Report->Poses = 2;
+        Report->Poses = D.Figures;
         Report->Back = D.BackSide;
         Report->View = D.ViewName;
         Report->Props = D.Drawn;
