@@ -2,6 +2,7 @@
 // into, and how each kind of broken source is reported.
 #include "rvArt.h"
 #include "rvBuild.h"
+#include "rvPose.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
 
@@ -9,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -28,6 +31,7 @@ const char *const MusclesJson = R"({"muscles": [
 
 const char *const Exercise1Json = R"({
   "id": 1,
+  "pose": {"pattern": "row", "props": ["cable"]},
   "name": "Ache Row",
   "equipment": "pulleys",
   "type": "compound",
@@ -41,6 +45,7 @@ const char *const Exercise1Json = R"({
 
 const char *const Exercise2Json = R"({
   "id": 2, "name": "Bee Press", "equipment": "none", "type": "isolation", "difficulty": 1,
+  "pose": {"pattern": "bench-press", "props": ["barbell", "bench"], "bench": 30},
   "targets": [{"muscle": 3, "primary": true}],
   "instructions": ["Only step.", "Then this.", "And this.", "Last step."],
   "tips": ["First tip.", "Second tip."]
@@ -116,6 +121,22 @@ private:
     QMap<QString, QByteArray> FFiles;
     QTemporaryDir FDir;
 };
+
+const char *const Poses = "art/poses.json";
+// A small pose library in place of the shipped one: one pattern, one prop.
+const char *const SmallPoses = R"({"format": 1,
+ "skeleton": {"torso": 138, "head": 62, "arm": 72, "forearm": 68, "hand": 24, "thigh": 86, "shin": 90, "foot": 44, "shoulders": 30, "hips": 15},
+ "outline": {
+  "side": {"torso": [[0, 20, 20], [1, 20, 20]], "head": [[0, 9, 9], [1, 9, 9]], "arm": [[0, 9, 9], [1, 8, 8]], "forearm": [[0, 7, 7], [1, 5, 5]],
+           "hand": [[0, 4, 4], [1, 3, 3]], "thigh": [[0, 15, 15], [1, 9, 9]], "shin": [[0, 9, 9], [1, 5, 5]], "foot": [[0, 6, 12], [1, 2, 8]]},
+  "front": {"torso": [[0, 25], [1, 28]], "head": [[0, 10], [1, 10]], "arm": [[0, 10], [1, 8]], "forearm": [[0, 8], [1, 5]],
+            "hand": [[0, 5], [1, 3]], "thigh": [[0, 15], [1, 9]], "shin": [[0, 9], [1, 5]], "foot": [[0, 6], [0.4, 4]]}},
+ "muscles": {"side": [{"muscle": 2, "on": "arm", "t": [0.2, 0.8], "u": [0, 1]}]},
+ "props": {"barbell": {"about": "a bar"}, "bench": {"about": "a bench"}, "cable": {"about": "a cable"}},
+ "patterns": {
+  "row": {"view": "side", "side": {"start": {"arm": 0}, "end": {"arm": -70}}},
+  "bench-press": {"view": "side", "side": {"start": {"torso": -90, "arm": 180}, "end": {"torso": -90, "arm": 60}}}}}
+)";
 
 // The build's error message, or nothing when it succeeded.
 std::optional<QString> BuildError(const QString &Source, const QString &Out)
@@ -207,15 +228,21 @@ TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
     EXPECT_EQ(Dm.GetTips(2), QStringLiteral("First tip.\nSecond tip."));
     EXPECT_EQ(Dm.ReadBytes(QStringLiteral("glossary.html")), QByteArray(GlossaryHtml));
 
-    // Pictures: primary = the link's muscle with its ancestors and
-    // descendants, secondary the same for the other targets.
+    // Pictures: the movement of the exercise's pose with its targets; the
+    // muscle map lights the link's muscle with its ancestors and descendants.
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
+    const TRvPoseLibraryPtr Poses = RvLoadPoses(SourceDir);
     const QList<int> Primary{1, 2, 3}, Secondary{4};
     const auto Front = Dm.GetPicture1(1), Back = Dm.GetPicture2(1);
     ASSERT_TRUE(Front && Back);
     EXPECT_EQ(Front->size(), QSize(200, 200));
+    TRvMovement Move;
+    Move.Pose = QJsonDocument::fromJson(R"({"pattern": "row", "props": ["cable"]})").object();
+    Move.Primary = {2};
+    Move.Secondary = {4};
+    Move.ParentOf = {{1, 0}, {2, 1}, {3, 2}, {4, 0}};
     EXPECT_EQ(Front->convertToFormat(QImage::Format_ARGB32),
-              RvRenderWorked(*Figure, false, Primary, Secondary).convertToFormat(QImage::Format_ARGB32));
+              RvDrawMovement(*Poses, *Figure, Move, 1).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(Back->convertToFormat(QImage::Format_ARGB32),
               RvRenderWorked(*Figure, true, Primary, Secondary).convertToFormat(QImage::Format_ARGB32));
 }
@@ -232,6 +259,17 @@ TEST(BuildCatalogue, SameSourcesGiveSameBytes)
         EXPECT_FALSE(A.isEmpty()) << Name;
         EXPECT_EQ(A, FileBytes(Out2.filePath(QLatin1String(Name)))) << Name;
     }
+}
+
+TEST(BuildCatalogue, SmallPoseLibraryBuilds)
+{
+    // The base of the broken poses cases below is itself sound.
+    TSourceFolder Src;
+    ASSERT_TRUE(Src.Change(QString::fromUtf8(Poses), {}, SmallPoses));
+    const QString SourceDir = Src.Write();
+    QTemporaryDir Out;
+    const auto Err = BuildError(SourceDir, Out.path());
+    EXPECT_FALSE(Err) << Err->toStdString();
 }
 
 TEST(BuildCatalogue, WorkoutsAndGlossaryAreOptional)
@@ -264,9 +302,10 @@ const char *const Ms = "muscles.json";
 
 const QString LongUtf8 = QString(130, QChar(0x00E9));   // 130 letters, 260 bytes
 
+
 const std::vector<TBrokenCase> BrokenCases = {
     {"MalformedJson", Ex1, "\"type\": \"compound\",", "\"type\": \"compound\"",
-     {"exercises/1-ache-row.json", "malformed JSON", "line 6"}},
+     {"exercises/1-ache-row.json", "malformed JSON", "line 7"}},
     {"NotAnObject", Ex2, "", "[1, 2]", {Ex2, "one JSON object"}},
     {"MissingField", Ex1, "\"type\": \"compound\",", "", {Ex1, "exercise 1", "missing field \"type\""}},
     {"MissingId", Ex2, "\"id\": 2,", "", {Ex2, "exercise (no id)", "missing field \"id\""}},
@@ -308,7 +347,42 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"LineBreakInTip", Ex1, "tip, ", "tip,\\n", {Ex1, "exercise 1, tips line 1", "line break"}},
     {"NoTargets", Ex2, "[{\"muscle\": 3, \"primary\": true}]", "[]", {Ex2, "exercise 2", "has no targets"}},
     {"NoMuscleTree", Ms, "", nullptr, {"muscles.json", "missing"}},
+    {"PoseMissing", Ex1, "\"pose\": {\"pattern\": \"row\", \"props\": [\"cable\"]},", "", {Ex1, "exercise 1", "missing field \"pose\""}},
+    {"PoseWithoutPattern", Ex1, "\"pattern\": \"row\", ", "", {Ex1, "exercise 1, pose", "missing field \"pattern\""}},
+    {"UnknownPattern", Ex1, "\"pattern\": \"row\"", "\"pattern\": \"rowing\"", {Ex1, "exercise 1, pose", "unknown pattern \"rowing\"", "art/poses.json"}},
+    {"UnknownProp", Ex2, "\"barbell\"", "\"kettle\"", {Ex2, "exercise 2, pose", "unknown prop \"kettle\""}},
+    {"BenchAngleTooSteep", Ex2, "\"bench\": 30", "\"bench\": 120", {Ex2, "exercise 2, pose", "\"bench\" is 120, outside -45..90"}},
+    {"UnknownGrip", Ex1, "[\"cable\"]", "[\"cable\"], \"grip\": \"loose\"", {Ex1, "exercise 1, pose", "unknown grip \"loose\""}},
+    {"ViewWithoutFrames", Ex1, "[\"cable\"]", "[\"cable\"], \"view\": \"front\"", {Ex1, "exercise 1, pose", "pattern \"row\" has no front view"}},
+    {"UnknownPoseField", Ex1, "[\"cable\"]", "[\"cable\"], \"angle\": 3", {Ex1, "exercise 1, pose", "unknown field \"angle\""}},
+    {"PosesMalformed", Poses, "", "{\"format\": 1,", {Poses}},
+    {"PosesUnknownSegment", Poses, "", nullptr, {Poses, "patterns/row/side/end", "unknown segment \"elbow\""}},   // To set below
+    {"PosesOneKeyFrame", Poses, "", nullptr, {Poses, "patterns/row/side", "two key frames"}},
+    {"PosesUnknownPlaceProp", Poses, "", nullptr, {Poses, "patterns/row/side/place/sled", "not a prop"}},
+    {"PosesBadVariation", Poses, "", nullptr, {Poses, "patterns/row/side/vary/grip:loose", "a variation is named"}},
+    {"PosesRegionOnNoPart", Poses, "", nullptr, {Poses, "muscles/side #1", "must name a body part"}},
+    {"PosesMissingOutline", Poses, "", nullptr, {Poses, "outline/side/foot", "missing"}},
 };
+
+// The small pose library with one change, for the poses cases above.
+QByteArray BrokenPoses(const QString &Name)
+{
+    QByteArray P = SmallPoses;
+    const auto Swap = [&P](const char *From, const char *To) { P.replace(From, To); };
+    if (Name == QLatin1String("PosesUnknownSegment"))
+        Swap("\"end\": {\"arm\": -70}", "\"end\": {\"elbow\": -70}");
+    else if (Name == QLatin1String("PosesOneKeyFrame"))
+        Swap("\"start\": {\"arm\": 0}, ", "");
+    else if (Name == QLatin1String("PosesUnknownPlaceProp"))
+        Swap("\"end\": {\"arm\": -70}", "\"end\": {\"arm\": -70}, \"place\": {\"sled\": {}}");
+    else if (Name == QLatin1String("PosesBadVariation"))
+        Swap("\"end\": {\"arm\": -70}", "\"end\": {\"arm\": -70}, \"vary\": {\"grip:loose\": {}}");
+    else if (Name == QLatin1String("PosesRegionOnNoPart"))
+        Swap("\"on\": \"arm\"", "\"on\": \"wing\"");
+    else if (Name == QLatin1String("PosesMissingOutline"))
+        Swap(", \"foot\": [[0, 6, 12], [1, 2, 8]]", "");
+    return P;
+}
 
 class BrokenSources : public ::testing::TestWithParam<TBrokenCase> {};
 
@@ -321,7 +395,10 @@ TEST_P(BrokenSources, StopTheBuildNamingFileAndItem)
     const bool Lengthen = Name.endsWith(QStringLiteral("TooLong"));
     if (Lengthen)
         To = LongUtf8.toUtf8();
-    const bool Remove = !Case.To && !Lengthen;
+    const bool PosesCase = Name.startsWith(QStringLiteral("Poses")) && !Case.To;
+    if (PosesCase)
+        To = BrokenPoses(Name);
+    const bool Remove = !Case.To && !Lengthen && !PosesCase;
     ASSERT_TRUE(Src.Change(QString::fromUtf8(Case.File), Case.From, Remove ? nullptr : To.constData()))
         << "the case's change does not apply";
     const QString SourceDir = Src.Write();

@@ -596,53 +596,17 @@ void CheckExerciseStyle(const TSources &Src)
     }
 }
 
-// An exercise's "pose" names a pattern and props of art/poses.json, with a
+// Every exercise's "pose" names a pattern and props of art/poses.json, with a
 // few optional parameters the movement picture reads.
-void CheckPoses(const QString &SourceDir, const TSources &Src)
+void CheckPoses(const TRvPoseLibrary &Poses, const TSources &Src)
 {
-    const QString PosesRel = QStringLiteral("art/poses.json");
-    if (!QFileInfo::exists(QDir(SourceDir).filePath(PosesRel)))
-        return;
-    const QJsonObject Poses = ReadJsonObject(QDir(SourceDir).filePath(PosesRel), PosesRel);
-    const QJsonObject Patterns = Poses.value(QStringLiteral("patterns")).toObject();
-    const QJsonObject Props = Poses.value(QStringLiteral("props")).toObject();
-    const QStringList Grips = {QStringLiteral("narrow"), QStringLiteral("shoulder"),
-                               QStringLiteral("wide"), QStringLiteral("neutral"),
-                               QStringLiteral("underhand"), QStringLiteral("overhand")};
-    const QStringList Stances = {QStringLiteral("narrow"), QStringLiteral("hip"),
-                                 QStringLiteral("wide"), QStringLiteral("split")};
-    const QStringList Views = {QStringLiteral("side"), QStringLiteral("front")};
     for (const TSrcExercise &E : Src.Exercises) {
+        const TWhere W{E.File, QStringLiteral("exercise %1").arg(E.Id)};
         if (!E.HasPose)
-            continue;
-        const TWhere W = TWhere{E.File, QStringLiteral("exercise %1").arg(E.Id)}.Sub(
-            QStringLiteral("pose"));
-        const TFields F(E.Pose, W,
-                        {QStringLiteral("pattern"), QStringLiteral("props"), QStringLiteral("bench"),
-                         QStringLiteral("grip"), QStringLiteral("stance"), QStringLiteral("arms"),
-                         QStringLiteral("legs"), QStringLiteral("view")});
-        const QString Pattern = F.Str(QStringLiteral("pattern"));
-        if (!Patterns.contains(Pattern))
-            W.Fail(QStringLiteral("unknown pattern %1 (see %2)").arg(Quoted(Pattern), PosesRel));
-        if (F.Has(QStringLiteral("props")))
-            for (const QJsonValue &V : F.Array(QStringLiteral("props")))
-                if (!V.isString() || !Props.contains(V.toString()))
-                    W.Fail(QStringLiteral("unknown prop %1 (see %2)")
-                               .arg(Quoted(V.toString()), PosesRel));
-        if (F.Has(QStringLiteral("bench")))
-            F.Int(QStringLiteral("bench"), -45, 90);
-        const auto CheckWord = [&](const QString &Key, const QStringList &Words) {
-            if (F.Has(Key) && !Words.contains(F.Str(Key)))
-                W.Fail(QStringLiteral("unknown %1 %2 (use one of %3)")
-                           .arg(Key, Quoted(F.Str(Key)), Words.join(QStringLiteral(", "))));
-        };
-        CheckWord(QStringLiteral("grip"), Grips);
-        CheckWord(QStringLiteral("stance"), Stances);
-        CheckWord(QStringLiteral("view"), Views);
-        if (F.Has(QStringLiteral("arms")))
-            F.Int(QStringLiteral("arms"), 1, 2);
-        if (F.Has(QStringLiteral("legs")))
-            F.Int(QStringLiteral("legs"), 1, 2);
+            W.Fail(QStringLiteral("missing field \"pose\" (its movement pattern, see art/poses.json)"));
+        const QString Problem = RvPoseProblem(Poses, E.Pose);
+        if (!Problem.isEmpty())
+            W.Sub(QStringLiteral("pose")).Fail(Problem);
     }
 }
 
@@ -935,7 +899,8 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     CheckMuscles(Src, Muscles);
     CheckExercises(Src, Muscles, Exercises);
     CheckExerciseStyle(Src);
-    CheckPoses(SourceDir, Src);
+    const TRvPoseLibraryPtr Poses = RvLoadPoses(SourceDir);
+    CheckPoses(*Poses, Src);
     CheckWorkouts(Src, Exercises);
     CheckWorkoutRules(Src, Muscles, Exercises);
     CheckGlossary(Src);
@@ -977,7 +942,6 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     for (const TSrcMuscle &M : Src.Muscles)
         ParentOf.insert(M.Id, M.Parent);
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
-    const TRvPoseLibraryPtr Poses = RvLoadPoses(SourceDir);
     TZLibWriteArchive Pic;
     for (const TSrcExercise *E : ExOrder) {
         QSet<int> Primary, Secondary;

@@ -2,12 +2,15 @@
 // Movement pictures: a posed figure at the start (ghosted) and at the end
 // (solid) of an exercise, with the load's path and the worked muscles tinted.
 // Patterns, key frames and props live in <SourceDir>/art/poses.json; each
-// exercise names its pattern in its own "pose".
+// exercise names its pattern in its own "pose". The format is described in
+// data/art/README.md.
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TRvFigure;
@@ -17,8 +20,13 @@ void RvFreePoses(TRvPoseLibrary *Poses);
 struct TRvPoseLibraryDeleter { void operator()(TRvPoseLibrary *P) const { RvFreePoses(P); } };
 using TRvPoseLibraryPtr = std::unique_ptr<TRvPoseLibrary, TRvPoseLibraryDeleter>;
 
-// Reads art/poses.json from SourceDir; ERvError naming the file on failure.
+// Reads and checks art/poses.json from SourceDir; ERvError naming the file
+// and the item on failure.
 TRvPoseLibraryPtr RvLoadPoses(const QString &SourceDir);
+
+// What is wrong with an exercise's "pose" (pattern, props, parameters), or an
+// empty text when it is sound.
+QString RvPoseProblem(const TRvPoseLibrary &Poses, const QJsonObject &Pose);
 
 // What one exercise's movement picture needs.
 struct TRvMovement {
@@ -28,6 +36,18 @@ struct TRvMovement {
     QHash<int, int> ParentOf;  // every muscle's parent id, 0 for a top-level muscle
 };
 
+// What a movement picture shows, for checks and for authors.
+struct TRvMovementReport {
+    int Poses = 0;               // figures drawn: the ghosted start and the solid end
+    bool Back = false;           // a front-view pattern seen from behind
+    QString View;                // "side" or "front"
+    QStringList Props;           // props drawn, by their poses.json name
+    QList<int> Strong;           // muscles tinted strong on the solid figure
+    QList<int> Light;            // muscles tinted light
+    QRectF Content;              // the drawing's extent in picture pixels
+};
+
 // The movement picture, (200 * Scale) pixels square.
 QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &Figure,
-                      const TRvMovement &Movement, int Scale);
+                      const TRvMovement &Movement, int Scale,
+                      TRvMovementReport *Report = nullptr);
