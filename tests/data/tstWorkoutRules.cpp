@@ -36,7 +36,7 @@ QByteArray ExerciseJson(int Id, const char *Name, const char *Equipment, int Mus
 {
     return QStringLiteral(
                R"({"id": %1, "pose": {"pattern": "%4"}, "name": "%2", "equipment": "%3", "type": "compound", "difficulty": 1,
-  "targets": [{"muscle": %5, "primary": true}], "instructions": ["Do it."], "tips": ["Well.", "Slowly."]}
+  "targets": [{"muscle": %5, "primary": true}], "instructions": ["Stand.", "Brace.", "Do it.", "Rest."], "tips": ["Well.", "Slowly."]}
 )")
         .arg(Id).arg(QLatin1String(Name), QLatin1String(Equipment), QLatin1String(Pattern)).arg(Muscle)
         .toUtf8();
