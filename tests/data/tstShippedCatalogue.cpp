@@ -3,6 +3,12 @@
 #include "rvDmMain.h"
 #include "rvErrors.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,6 +22,8 @@
 namespace {
 
 const QString BinDir = QStringLiteral(RV_TEST_BIN_DIR "/");
+// The exercise sources sit beside the art folder; only they carry the pose.
+const QString ExerciseDir = QDir(QStringLiteral(RV_TEST_ART_DIR "/../exercises")).absolutePath();
 
 // The muscles the body map shows, front column then back column.
 const QList<int> BodyMapIds = {30, 15, 17, 34, 9, 3, 2, 20, 36, 28,
@@ -145,18 +153,50 @@ TEST_F(ShippedCatalogue, EveryExerciseIsComplete)
     }
 }
 
-TEST_F(ShippedCatalogue, EveryBodyMapMuscleHasFivePrimaryExercises)
+// Whatever muscle the user picks on the body map, the list offers a real
+// choice of exercises chosen for it.
+TEST_F(ShippedCatalogue, EveryBodyMapMuscleHasEightPrimaryExercises)
 {
     for (int Id : BodyMapIds) {
         TMuscle *M = FDm->FindMuscle(Id);
         ASSERT_TRUE(M) << Id;
-        EXPECT_GE(PrimaryCount(M), 5) << "muscle " << Id << " " << M->Name.toStdString();
+        EXPECT_GE(PrimaryCount(M), 8) << "muscle " << Id << " " << M->Name.toStdString();
     }
+}
+
+TEST_F(ShippedCatalogue, RotatorCuffHasFourPrimaryExercises)
+{
+    TMuscle *Cuff = FDm->FindMuscle(41);
+    ASSERT_TRUE(Cuff);
+    EXPECT_GE(PrimaryCount(Cuff), 4);
+}
+
+// Kettlebell work is told by the kettlebell drawn in the exercise's picture;
+// every such source must also have reached the shipped archives.
+TEST_F(ShippedCatalogue, TenKettlebellExercisesShip)
+{
+    int Kettlebell = 0;
+    int Sources = 0;
+    QDirIterator It(ExerciseDir, {QStringLiteral("*.json")}, QDir::Files);
+    while (It.hasNext()) {
+        QFile File(It.next());
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << File.fileName().toStdString();
+        const QJsonObject Ex = QJsonDocument::fromJson(File.readAll()).object();
+        ++Sources;
+        const QJsonArray Props = Ex.value(QStringLiteral("pose")).toObject().value(QStringLiteral("props")).toArray();
+        if (!Props.contains(QStringLiteral("kettlebell")))
+            continue;
+        const int Id = Ex.value(QStringLiteral("id")).toInt();
+        EXPECT_TRUE(FDm->FindExercise(Id)) << "kettlebell exercise " << Id << " is not in the archives";
+        ++Kettlebell;
+    }
+    ASSERT_GT(Sources, 0) << "no exercise sources in " << ExerciseDir.toStdString();
+    EXPECT_GE(Kettlebell, 10);
 }
 
 TEST_F(ShippedCatalogue, ExercisesCoverEveryKindAndLevel)
 {
-    EXPECT_GE(FDm->Exercises.size(), 150);
+    EXPECT_GE(FDm->Exercises.size(), 330);
     QMap<int, int> ByEquipment, ByType, ByLevel;
     for (const TExercise *E : FDm->Exercises) {
         ++ByEquipment[E->Equipment];
