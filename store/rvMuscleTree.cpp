@@ -1,0 +1,284 @@
+// Muscle tree linking with the search order of a walk over the current
+// top-level muscles, in O(n log n) expected.
+//
+// While record k is linked, the forest has three parts, in the search's order:
+//   - the finished trees: top-level muscles of records before k (they never
+//     move again; trees are only added to them);
+//   - the tree of record k itself (k with what already hangs under it);
+//   - the trees of the records after k, each still top-level.
+// Only k's tree moves, as a whole, under its parent. So the first muscle of
+// an identifier is: the first one among the finished trees, else one in k's
+// own tree (k would hang inside its own subtree: it stays top-level), else
+// the first one in the first later tree that holds that identifier.
+//
+// Positions inside a tree come from its pre-order kept as an Euler tour (an
+// "open" and a "close" token per muscle) in an implicit treap: moving k's
+// tree under p is one split before p's close token and two merges; comparing
+// two muscles of a tree compares the ranks of their open tokens. Identifiers
+// that occur once need none of this: their one muscle is the answer unless it
+// is in k's own tree.
+#include "rvMuscleTree.h"
+
+#include <QHash>
+#include <QtGlobal>
+#include <memory>
+#include <set>
+
+namespace {
+
+class TEulerForest {
+public:
+    explicit TEulerForest(int Muscles) : FTok(size_t(Muscles) * 2)
+    {
+        quint32 Seed = 0x9E3779B9u;
+        for (TTok &T : FTok) {
+            Seed ^= Seed << 13;
+            Seed ^= Seed >> 17;
+            Seed ^= Seed << 5;
+            T.Prio = Seed;
+        }
+        for (int I = 0; I < Muscles; ++I)
+            Merge(Open(I), Close(I));   // each muscle alone: open, close
+    }
+
+    static int Open(int Muscle) { return 2 * Muscle; }
+    static int Close(int Muscle) { return 2 * Muscle + 1; }
+
+    // Number of tokens before Tok in its tree's tour.
+    int Rank(int Tok) const
+    {
+        int R = Size(FTok[size_t(Tok)].L);
+        for (int T = Tok, Up = FTok[size_t(T)].Up; Up >= 0; T = Up, Up = FTok[size_t(Up)].Up)
+            if (FTok[size_t(Up)].R == T)
+                R += Size(FTok[size_t(Up)].L) + 1;
+        return R;
+    }
+
+    // Puts the whole tree of Child (a top-level muscle) as the last subtree
+    // of Parent: right before Parent's close token.
+    void Attach(int Child, int Parent)
+    {
+        const int At = Rank(Close(Parent));
+        int Left, Right;
+        Split(Root(Close(Parent)), At, Left, Right);
+        Merge(Merge(Left, Root(Open(Child))), Right);
+    }
+
+private:
+    struct TTok {
+        int L = -1, R = -1, Up = -1;
+        int Size = 1;
+        quint32 Prio = 0;
+    };
+
+    int Size(int T) const { return T < 0 ? 0 : FTok[size_t(T)].Size; }
+
+    int Root(int T) const
+    {
+        while (FTok[size_t(T)].Up >= 0)
+            T = FTok[size_t(T)].Up;
+        return T;
+    }
+
+    void Pull(int T)
+    {
+        TTok &N = FTok[size_t(T)];
+        N.Size = 1 + Size(N.L) + Size(N.R);
+        if (N.L >= 0)
+            FTok[size_t(N.L)].Up = T;
+        if (N.R >= 0)
+            FTok[size_t(N.R)].Up = T;
+    }
+
+    // The treap's expected depth is logarithmic, so recursion stays shallow.
+    int Merge(int A, int B)
+    {
+        if (A < 0 || B < 0) {
+            const int T = A < 0 ? B : A;
+            if (T >= 0)
+                FTok[size_t(T)].Up = -1;
+            return T;
+        }
+        int T;
+        if (FTok[size_t(A)].Prio > FTok[size_t(B)].Prio) {
+            FTok[size_t(A)].R = Merge(FTok[size_t(A)].R, B);
+            T = A;
+        } else {
+            FTok[size_t(B)].L = Merge(A, FTok[size_t(B)].L);
+            T = B;
+        }
+        Pull(T);
+        FTok[size_t(T)].Up = -1;
+        return T;
+    }
+
+    // Left gets the first Count tokens of T's tour, Right the rest.
+    void Split(int T, int Count, int &Left, int &Right)
+    {
+        if (T < 0) {
+            Left = Right = -1;
+            return;
+        }
+        TTok &N = FTok[size_t(T)];
+        if (Size(N.L) < Count) {
+            int L, R;
+            Split(N.R, Count - Size(N.L) - 1, L, R);
+            FTok[size_t(T)].R = L;
+            Pull(T);
+            Left = T;
+            Right = R;
+        } else {
+            int L, R;
+            Split(N.L, Count, L, R);
+            FTok[size_t(T)].L = R;
+            Pull(T);
+            Left = L;
+            Right = T;
+        }
+        if (Left >= 0)
+            FTok[size_t(Left)].Up = -1;
+        if (Right >= 0)
+            FTok[size_t(Right)].Up = -1;
+    }
+
+    std::vector<TTok> FTok;
+};
+
+} // namespace
+
+std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Records)
+{
+    const int N = int(Records.size());
+    std::vector<int> ParentOf(static_cast<size_t>(N), -1);
+    if (N == 0)
+        return ParentOf;
+
+    // Identifiers met once map to their muscle; repeated ones are tracked.
+    QHash<int, int> Only;
+    QHash<int, int> Times;
+    Only.reserve(N);
+    for (int I = 0; I < N; ++I) {
+        if (++Times[Records[size_t(I)].first] == 1)
+            Only.insert(Records[size_t(I)].first, I);
+        else
+            Only.remove(Records[size_t(I)].first);
+    }
+    auto Repeated = [&Times](int Id) { return Times.value(Id) > 1; };
+
+    // Which tree a muscle is in, named by its top-level muscle.
+    std::vector<int> Up(static_cast<size_t>(N));
+    for (int I = 0; I < N; ++I)
+        Up[size_t(I)] = I;
+    auto TreeOf = [&Up](int I) {
+        int R = I;
+        while (Up[size_t(R)] != R)
+            R = Up[size_t(R)];
+        while (Up[size_t(I)] != R) {
+            const int Next = Up[size_t(I)];
+            Up[size_t(I)] = R;
+            I = Next;
+        }
+        return R;
+    };
+
+    TEulerForest Tour(N);
+    using TFirsts = QHash<int, int>;   // repeated identifier -> first muscle in the tree
+    std::vector<std::unique_ptr<TFirsts>> TreeFirsts(static_cast<size_t>(N));
+    QHash<int, std::set<int>> LaterTrees;   // repeated identifier -> trees holding it (lazily renamed)
+    TFirsts FirstFinished;                  // repeated identifier -> first muscle in the finished trees
+    for (int I = 0; I < N; ++I) {
+        const int Id = Records[size_t(I)].first;
+        if (Repeated(Id)) {
+            TreeFirsts[size_t(I)] = std::make_unique<TFirsts>();
+            TreeFirsts[size_t(I)]->insert(Id, I);
+            LaterTrees[Id].insert(I);
+        }
+    }
+
+    // A muscle of the finished trees comes before the muscle M that is about
+    // to go at position At of tree T (a finished tree too).
+    auto FinishedBefore = [&](int F, int T, int At) {
+        const int TF = TreeOf(F);
+        return TF < T || (TF == T && Tour.Rank(TEulerForest::Open(F)) < At);
+    };
+
+    for (int K = 0; K < N; ++K) {
+        const int ParentId = Records[size_t(K)].second;
+        int Parent = -1;
+        if (ParentId != 0) {
+            if (Repeated(ParentId)) {
+                const TFirsts *Own = TreeFirsts[size_t(K)].get();
+                if (FirstFinished.contains(ParentId)) {
+                    Parent = FirstFinished.value(ParentId);
+                } else if (!(Own && Own->contains(ParentId))) {
+                    // The first later tree holding the identifier; entries of
+                    // trees that have moved since are renamed on the way.
+                    std::set<int> &Trees = LaterTrees[ParentId];
+                    std::vector<int> Moved;
+                    while (!Trees.empty() && *Trees.begin() <= K) {
+                        const int Now = TreeOf(*Trees.begin());
+                        Trees.erase(Trees.begin());
+                        if (Now > K)
+                            Moved.push_back(Now);
+                    }
+                    Trees.insert(Moved.begin(), Moved.end());
+                    if (!Trees.empty() && TreeFirsts[size_t(*Trees.begin())])
+                        Parent = TreeFirsts[size_t(*Trees.begin())]->value(ParentId, -1);
+                }
+            } else {
+                const int Only1 = Only.value(ParentId, -1);
+                if (Only1 >= 0 && TreeOf(Only1) != K)
+                    Parent = Only1;
+            }
+        }
+
+        std::unique_ptr<TFirsts> Mine = std::move(TreeFirsts[size_t(K)]);
+        if (Parent < 0) {
+            // K's tree is finished where it stands, after every finished tree.
+            if (Mine)
+                for (auto It = Mine->cbegin(); It != Mine->cend(); ++It)
+                    if (!FirstFinished.contains(It.key()))
+                        FirstFinished.insert(It.key(), It.value());
+            continue;
+        }
+
+        const int T = TreeOf(Parent);
+        const int At = Tour.Rank(TEulerForest::Close(Parent));   // where K's tree goes in T
+        if (Mine && T < K) {
+            for (auto It = Mine->cbegin(); It != Mine->cend(); ++It) {
+                auto F = FirstFinished.find(It.key());
+                if (F == FirstFinished.end())
+                    FirstFinished.insert(It.key(), It.value());
+                else if (!FinishedBefore(F.value(), T, At))
+                    F.value() = It.value();
+            }
+        } else if (Mine) {
+            // Merge the smaller table into the larger; a muscle of T comes
+            // first when it stands before the insertion point.
+            std::unique_ptr<TFirsts> &Theirs = TreeFirsts[size_t(T)];
+            if (!Theirs) {
+                Theirs = std::move(Mine);
+            } else {
+                const bool TheirsSmaller = Theirs->size() < Mine->size();
+                TFirsts &Small = TheirsSmaller ? *Theirs : *Mine;
+                TFirsts &Big = TheirsSmaller ? *Mine : *Theirs;
+                for (auto It = Small.cbegin(); It != Small.cend(); ++It) {
+                    auto B = Big.find(It.key());
+                    if (B == Big.end()) {
+                        Big.insert(It.key(), It.value());
+                        continue;
+                    }
+                    const int FromT = TheirsSmaller ? It.value() : B.value();
+                    const int FromK = TheirsSmaller ? B.value() : It.value();
+                    B.value() = Tour.Rank(TEulerForest::Open(FromT)) < At ? FromT : FromK;
+                }
+                if (TheirsSmaller)
+                    Theirs = std::move(Mine);
+            }
+        }
+        Tour.Attach(K, Parent);
+        Up[size_t(K)] = T;
+        ParentOf[size_t(K)] = Parent;
+    }
+    return ParentOf;
+}
