@@ -21,7 +21,6 @@
 
 #include <QHash>
 #include <QtGlobal>
-#include <memory>
 #include <set>
 
 namespace {
@@ -144,6 +143,79 @@ private:
     std::vector<TTok> FTok;
 };
 
+// For each tree, the first muscle of each repeated identifier in it. One
+// hash for all trees, keyed by (the tree's table, identifier), and the list
+// of identifiers of each table, so that merging two trees walks the smaller.
+class TTreeFirsts {
+public:
+    explicit TTreeFirsts(int Muscles)
+        : FTableOf(static_cast<size_t>(Muscles), -1), FIds(static_cast<size_t>(Muscles)) {}
+
+    void Add(int Tree, int Id, int Muscle)
+    {
+        int &T = FTableOf[size_t(Tree)];
+        if (T < 0)
+            T = Tree;
+        FIds[size_t(T)].push_back(Id);
+        FFirst.insert(Key(T, Id), Muscle);
+    }
+
+    int Find(int Tree, int Id) const
+    {
+        const int T = FTableOf[size_t(Tree)];
+        return T < 0 ? -1 : FFirst.value(Key(T, Id), -1);
+    }
+
+    // Hands every (identifier, first muscle) of Tree to Take and forgets them.
+    template <typename TTake>
+    void TakeAll(int Tree, TTake &&Take)
+    {
+        const int T = FTableOf[size_t(Tree)];
+        if (T < 0)
+            return;
+        for (int Id : FIds[size_t(T)])
+            Take(Id, FFirst.take(Key(T, Id)));
+        std::vector<int>().swap(FIds[size_t(T)]);
+        FTableOf[size_t(Tree)] = -1;
+    }
+
+    // Tree From goes into tree Into; where both hold an identifier,
+    // First(muscle of Into, muscle of From) says which comes first.
+    template <typename TFirst>
+    void Merge(int Into, int From, TFirst &&First)
+    {
+        const int A = FTableOf[size_t(Into)], B = FTableOf[size_t(From)];
+        FTableOf[size_t(From)] = -1;
+        if (B < 0)
+            return;
+        if (A < 0) {
+            FTableOf[size_t(Into)] = B;
+            return;
+        }
+        const bool IntoSmaller = FIds[size_t(A)].size() < FIds[size_t(B)].size();
+        const int Small = IntoSmaller ? A : B, Big = IntoSmaller ? B : A;
+        for (int Id : FIds[size_t(Small)]) {
+            const int Moved = FFirst.take(Key(Small, Id));
+            auto It = FFirst.find(Key(Big, Id));
+            if (It == FFirst.end()) {
+                FFirst.insert(Key(Big, Id), Moved);
+                FIds[size_t(Big)].push_back(Id);
+            } else {
+                It.value() = IntoSmaller ? First(Moved, It.value()) : First(It.value(), Moved);
+            }
+        }
+        std::vector<int>().swap(FIds[size_t(Small)]);
+        FTableOf[size_t(Into)] = Big;
+    }
+
+private:
+    static quint64 Key(int Table, int Id) { return (quint64(quint32(Table)) << 32) | quint32(Id); }
+
+    std::vector<int> FTableOf;            // tree -> its table, or -1
+    std::vector<std::vector<int>> FIds;   // table -> identifiers in it
+    QHash<quint64, int> FFirst;
+};
+
 } // namespace
 
 std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Records)
@@ -182,15 +254,13 @@ std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Record
     };
 
     TEulerForest Tour(N);
-    using TFirsts = QHash<int, int>;   // repeated identifier -> first muscle in the tree
-    std::vector<std::unique_ptr<TFirsts>> TreeFirsts(static_cast<size_t>(N));
+    TTreeFirsts TreeFirsts(N);
     QHash<int, std::set<int>> LaterTrees;   // repeated identifier -> trees holding it (lazily renamed)
-    TFirsts FirstFinished;                  // repeated identifier -> first muscle in the finished trees
+    QHash<int, int> FirstFinished;          // repeated identifier -> first muscle in the finished trees
     for (int I = 0; I < N; ++I) {
         const int Id = Records[size_t(I)].first;
         if (Repeated(Id)) {
-            TreeFirsts[size_t(I)] = std::make_unique<TFirsts>();
-            TreeFirsts[size_t(I)]->insert(Id, I);
+            TreeFirsts.Add(I, Id, I);
             LaterTrees[Id].insert(I);
         }
     }
@@ -207,10 +277,9 @@ std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Record
         int Parent = -1;
         if (ParentId != 0) {
             if (Repeated(ParentId)) {
-                const TFirsts *Own = TreeFirsts[size_t(K)].get();
                 if (FirstFinished.contains(ParentId)) {
                     Parent = FirstFinished.value(ParentId);
-                } else if (!(Own && Own->contains(ParentId))) {
+                } else if (TreeFirsts.Find(K, ParentId) < 0) {
                     // The first later tree holding the identifier; entries of
                     // trees that have moved since are renamed on the way.
                     std::set<int> &Trees = LaterTrees[ParentId];
@@ -222,8 +291,8 @@ std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Record
                             Moved.push_back(Now);
                     }
                     Trees.insert(Moved.begin(), Moved.end());
-                    if (!Trees.empty() && TreeFirsts[size_t(*Trees.begin())])
-                        Parent = TreeFirsts[size_t(*Trees.begin())]->value(ParentId, -1);
+                    if (!Trees.empty())
+                        Parent = TreeFirsts.Find(*Trees.begin(), ParentId);
                 }
             } else {
                 const int Only1 = Only.value(ParentId, -1);
@@ -232,49 +301,30 @@ std::vector<int> RvLinkMuscleTree(const std::vector<std::pair<int, int>> &Record
             }
         }
 
-        std::unique_ptr<TFirsts> Mine = std::move(TreeFirsts[size_t(K)]);
         if (Parent < 0) {
             // K's tree is finished where it stands, after every finished tree.
-            if (Mine)
-                for (auto It = Mine->cbegin(); It != Mine->cend(); ++It)
-                    if (!FirstFinished.contains(It.key()))
-                        FirstFinished.insert(It.key(), It.value());
+            TreeFirsts.TakeAll(K, [&](int Id, int M) {
+                if (!FirstFinished.contains(Id))
+                    FirstFinished.insert(Id, M);
+            });
             continue;
         }
 
         const int T = TreeOf(Parent);
         const int At = Tour.Rank(TEulerForest::Close(Parent));   // where K's tree goes in T
-        if (Mine && T < K) {
-            for (auto It = Mine->cbegin(); It != Mine->cend(); ++It) {
-                auto F = FirstFinished.find(It.key());
+        if (T < K) {
+            TreeFirsts.TakeAll(K, [&](int Id, int M) {
+                auto F = FirstFinished.find(Id);
                 if (F == FirstFinished.end())
-                    FirstFinished.insert(It.key(), It.value());
+                    FirstFinished.insert(Id, M);
                 else if (!FinishedBefore(F.value(), T, At))
-                    F.value() = It.value();
-            }
-        } else if (Mine) {
-            // Merge the smaller table into the larger; a muscle of T comes
-            // first when it stands before the insertion point.
-            std::unique_ptr<TFirsts> &Theirs = TreeFirsts[size_t(T)];
-            if (!Theirs) {
-                Theirs = std::move(Mine);
-            } else {
-                const bool TheirsSmaller = Theirs->size() < Mine->size();
-                TFirsts &Small = TheirsSmaller ? *Theirs : *Mine;
-                TFirsts &Big = TheirsSmaller ? *Mine : *Theirs;
-                for (auto It = Small.cbegin(); It != Small.cend(); ++It) {
-                    auto B = Big.find(It.key());
-                    if (B == Big.end()) {
-                        Big.insert(It.key(), It.value());
-                        continue;
-                    }
-                    const int FromT = TheirsSmaller ? It.value() : B.value();
-                    const int FromK = TheirsSmaller ? B.value() : It.value();
-                    B.value() = Tour.Rank(TEulerForest::Open(FromT)) < At ? FromT : FromK;
-                }
-                if (TheirsSmaller)
-                    Theirs = std::move(Mine);
-            }
+                    F.value() = M;
+            });
+        } else {
+            // A muscle of T comes first when it stands before the insertion point.
+            TreeFirsts.Merge(T, K, [&](int OfT, int OfK) {
+                return Tour.Rank(TEulerForest::Open(OfT)) < At ? OfT : OfK;
+            });
         }
         Tour.Attach(K, Parent);
         Up[size_t(K)] = T;

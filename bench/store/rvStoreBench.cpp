@@ -285,6 +285,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);   // pictures for the mixed archive
+    // RV_WRITE_SYNTH_DIC=path writes the dic.dat of the 200,000-exercise
+    // catalogue there and ends (to measure the program's memory with it).
+    const QString SynthOut = qEnvironmentVariable("RV_WRITE_SYNTH_DIC");
+    if (!SynthOut.isEmpty()) {
+        RvWriteFile(SynthOut, RvSyntheticCatalogue(TRvSynthSize().Times(10)).DicArchive());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

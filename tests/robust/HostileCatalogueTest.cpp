@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QtEndian>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -79,9 +80,11 @@ QList<THostile> HostileArchives()
     const QByteArray Move("\x08\0\0\0", 4);       // exercise 1, no text
     const QByteArray OneWorkout = Var(1) + Var(1) + QByteArray(5, '\0');   // then the day count
     QList<THostile> L;
-    // Just under the largest table that is unpacked, and four times that.
-    for (const qint64 Mb : {15, 63}) {
-        const qint64 B = Mb << 20;
+    // Sizes up to just under the largest table that is unpacked, and four
+    // times that: the memory bound refuses some before the size cap does
+    // (6.5 MB of days and 14 MB of moves come close to it).
+    for (const double Mb : {2.0, 6.5, 14.0, 15.9, 63.0}) {
+        const qint64 B = qint64(Mb * (1 << 20));
         const QString S = QStringLiteral("-%1mb").arg(Mb);
         L.append({"muscles" + S, Dic({{"muscle.dat", Run({}, M7, B)}})});
         L.append({"muscle-texts" + S, Dic({{"muscle.dat", Run({}, Var(1) + Var(0) + Var(0) + Var(0) + Long + Long + Long, B)}})});
@@ -92,6 +95,7 @@ QList<THostile> HostileArchives()
         L.append({"moves" + S, Dic({{"workouts.dat", Run(OneWorkout + Var(1) + QByteArray(1, '\0'), Move, B)}})});
         L.append({"contents" + S, TocFlood(B)});
     }
+    L.append({QStringLiteral("contents-3.9mb"), TocFlood(qint64(3.9 * (1 << 20)))});
     return L;
 }
 
@@ -137,7 +141,8 @@ TEST(HostileCatalogue, SmallArchivesNeverTakeMuchMemory)
         }
         const long PeakKb = PeakKbOfLoading(Path);
         EXPECT_GT(PeakKb, 0);
-        // The program adds its window (about 60 MB) to this: 300 MB in all.
-        EXPECT_LT(PeakKb, 230 * 1024) << H.Name.toStdString() << ": " << PeakKb / 1024 << " MB";
+        std::printf("%-24s %7lld KB: peak %ld MB\n", qPrintable(H.Name), qint64(H.Dic.size() / 1024), PeakKb / 1024);
+        // The program's window adds less than 10 MB to this: under 300 MB in all.
+        EXPECT_LT(PeakKb, 250 * 1024) << H.Name.toStdString() << ": " << PeakKb / 1024 << " MB";
     }
 }
