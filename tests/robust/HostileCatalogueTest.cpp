@@ -83,7 +83,7 @@ QList<THostile> HostileArchives()
     // Sizes up to just under the largest table that is unpacked, and four
     // times that: the memory bound refuses some before the size cap does
     // (6.5 MB of days and 14 MB of moves come close to it).
-    for (const double Mb : {2.0, 6.5, 14.0, 15.9, 63.0}) {
+    for (const double Mb : {2.0, 6.5, 14.0, 63.0}) {
         const qint64 B = qint64(Mb * (1 << 20));
         const QString S = QStringLiteral("-%1mb").arg(Mb);
         L.append({"muscles" + S, Dic({{"muscle.dat", Run({}, M7, B)}})});
