@@ -101,9 +101,10 @@ int RunApplication(const TRvRunHooks &Hooks)
         return 1;
     }
     // The catalogue archive is read later by the loading tick; a missing or
-    // damaged one is reported now, before any window is shown.
+    // damaged one (any entry: it is small) is reported now, before any
+    // window is shown.
     const QString Dic = Folder + QStringLiteral("dic.dat");
-    const QString Problem = RvArchiveProblem(Dic);
+    const QString Problem = TDmMain::DicFileProblem(Dic);
     if (!Problem.isEmpty()) {
         Frm.reset();
         ReportStartFailure(Dic, Problem);

@@ -223,7 +223,12 @@ void TFrmMain::timInitTimer(QObject *Sender)
     try {
         DmMain->LoadUserData();
     } catch (const std::exception &E) {
-        ShowMessage(this, QStringLiteral("Could not load user data.") + QStringLiteral("\r\n") + ExceptionText(E));
+        // The file is moved out of the way at once: it is never written over.
+        QString Text = QStringLiteral("Could not load user data.") + QStringLiteral("\r\n") + ExceptionText(E);
+        const QString Kept = DmMain->KeepUnreadUserData();
+        if (!Kept.isEmpty())
+            Text += QStringLiteral("\r\n") + Kept;
+        ShowMessage(this, Text);
     }
     if (OnLoaded)
         OnLoaded();
@@ -236,8 +241,15 @@ void TFrmMain::FormClose()
     if (FUserDataSaved)
         return;
     FUserDataSaved = true;
+    SaveFavourites();
+}
+
+void TFrmMain::SaveFavourites()
+{
     try {
-        DmMain->SaveUserData();
+        const QString Note = DmMain->SaveUserData();
+        if (!Note.isEmpty())
+            ShowMessage(this, Note);
     } catch (const std::exception &E) {
         ShowMessage(this, QStringLiteral("Could not save user data.") + QStringLiteral("\r\n") + ExceptionText(E));
     }

@@ -51,6 +51,9 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Writes the favourites now (at close and after each change to either
+    // list); a failure is reported with "Could not save user data.".
+    void SaveFavourites();
     void FormDestroy();
     void timInitTimer(QObject *Sender);
     // Called at the end of the one-shot loading (start-up measurements, tests).

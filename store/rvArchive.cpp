@@ -224,7 +224,8 @@ void TZLibReadArchive::ReadTOC()
         while (P != End) {
             // A record is complete or not listed at all.
             auto Entry = std::make_unique<TTOCEntry>();
-            Entry->Name = QString::fromUtf8(ReadZ());
+            Entry->RawName = ReadZ();
+            Entry->Name = QString::fromUtf8(Entry->RawName);
             Entry->Extra = ReadZ();
             if (End - P < 32)
                 throw EReadError();
@@ -243,8 +244,8 @@ void TZLibReadArchive::ReadTOC()
     }
     FTOC = List;
     for (int I = 0; I < FTOC.size(); ++I)
-        if (!FFirstByName.contains(FTOC[I]->Name))
-            FFirstByName.insert(FTOC[I]->Name, I);
+        if (!FFirstByName.contains(FTOC[I]->RawName))
+            FFirstByName.insert(FTOC[I]->RawName, I);
 }
 
 void TZLibReadArchive::ClearTOC()
@@ -254,9 +255,9 @@ void TZLibReadArchive::ClearTOC()
     FFirstByName.clear();
 }
 
-int TZLibReadArchive::IndexOf(const QString &Name) const
+int TZLibReadArchive::IndexOf(const QByteArray &RawName) const
 {
-    return FFirstByName.value(Name, -1);
+    return FFirstByName.value(RawName, -1);
 }
 
 int TZLibReadArchive::Count() const
@@ -271,11 +272,35 @@ TTOCEntry TZLibReadArchive::GetEntry(int Index) const
     return *FTOC[Index];
 }
 
-void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
+const TTOCEntry &TZLibReadArchive::Entry(int Index) const
 {
     if (Index < 0 || Index >= FTOC.size())
         throw EListError(Index);
-    const TTOCEntry &Entry = *FTOC[Index];
+    return *FTOC[Index];
+}
+
+template <typename TSink>
+QByteArray TZLibReadArchive::Unpack(const TTOCEntry &E, TSink &&Sink)
+{
+    QCryptographicHash Md5(QCryptographicHash::Md5);
+    const QByteArray Packed = CopyFrom(FStream, E.DataOffset, E.PackedSize);
+    const qint64 Limit = FEntryLimit >= 0 ? qMin(FEntryLimit, GMaxUnpacked) : GMaxUnpacked;
+    InflateBytes(Packed.constData(), Packed.size(), Limit, [&](const char *Data, qint64 Len) {
+        Sink(Data, Len);
+        Md5.addData(QByteArrayView(Data, Len));
+    });
+    return Md5.result();
+}
+
+void TZLibReadArchive::CheckDigest(const TTOCEntry &E, const QByteArray &Found)
+{
+    if (Found != E.Digest)
+        ArchiveError(3, QStringLiteral("Saved=%1 Found=%2").arg(RvZip::Hex(E.Digest), RvZip::Hex(Found)));
+}
+
+void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
+{
+    const TTOCEntry &E = Entry(Index);
     if (!Dest) {
         Dest = new QBuffer;
         Dest->open(QIODevice::ReadWrite);
@@ -285,21 +310,15 @@ void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
     Dest->seek(0);
     QByteArray &Out = Dest->buffer();
     Out.clear();
-
-    QCryptographicHash Md5(QCryptographicHash::Md5);
-    {
-        const QByteArray Packed = CopyFrom(FStream, Entry.DataOffset, Entry.PackedSize);
-        const qint64 Limit = FEntryLimit >= 0 ? qMin(FEntryLimit, GMaxUnpacked) : GMaxUnpacked;
-        InflateBytes(Packed.constData(), Packed.size(), Limit, [&](const char *Data, qint64 Len) {
-            Out.append(Data, Len);
-            Md5.addData(QByteArrayView(Data, Len));
-        });
-    }
+    const QByteArray Found = Unpack(E, [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
     Dest->seek(Out.size());
-    const QByteArray Found = Md5.result();
-    if (Found != Entry.Digest)
-        ArchiveError(3, QStringLiteral("Saved=%1 Found=%2")
-                            .arg(RvZip::Hex(Entry.Digest), RvZip::Hex(Found)));
+    CheckDigest(E, Found);
+}
+
+void TZLibReadArchive::VerifyEntry(int Index)
+{
+    const TTOCEntry &E = Entry(Index);
+    CheckDigest(E, Unpack(E, [](const char *, qint64) {}));
 }
 
 QByteArray TZLibReadArchive::ExtractBytes(int Index)
@@ -315,9 +334,14 @@ QByteArray TZLibReadArchive::ExtractBytes(int Index)
 
 void TZLibWriteArchive::Add(const QString &Name, const QByteArray &Data, const QByteArray &Extra)
 {
-    const QByteArray RawName = Name.toUtf8();
+    AddRaw(Name.toUtf8(), Data, Extra);
+}
+
+void TZLibWriteArchive::AddRaw(const QByteArray &RawName, const QByteArray &Data, const QByteArray &Extra)
+{
     if (RawName.contains('\0') || Extra.contains('\0'))
-        throw ERvError(QStringLiteral("Entry name \"%1\" or its extra text holds a zero byte").arg(Name));
+        throw ERvError(QStringLiteral("Entry name \"%1\" or its extra text holds a zero byte")
+                           .arg(QString::fromUtf8(RawName)));
     FItems.append(Item{RawName, Extra, RvZip::Deflate(Data), RvZip::Md5(Data)});
 }
 

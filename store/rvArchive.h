@@ -13,7 +13,8 @@ class QIODevice;
 class QBuffer;
 
 struct TTOCEntry {
-    QString Name;              // raw bytes of the file, read as UTF-8
+    QByteArray RawName;        // the name as stored: what look-ups compare
+    QString Name;              // the same bytes read as UTF-8, for showing
     QByteArray Extra;          // stored, never interpreted
     qint64 DataOffset = 0;     // absolute position in the source stream
     qint64 PackedSize = 0;
@@ -34,28 +35,40 @@ public:
     void Open(QIODevice *Stream);
     int Count() const;
     TTOCEntry GetEntry(int Index) const;      // EListError when out of range
-    // Position of the first entry with exactly this name (case matters), or -1.
-    int IndexOf(const QString &Name) const;
+    // Position of the first entry whose stored name is exactly these bytes
+    // (same length, same bytes; case matters), or -1.
+    int IndexOf(const QByteArray &RawName) const;
+    // The same for a name given as text: its UTF-8 bytes.
+    int IndexOf(const QString &Name) const { return IndexOf(Name.toUtf8()); }
     // Unpacks the entry into Dest (truncated first; created when null, then
     // owned by the caller) and checks its digest (EArchiveError code 3).
     void ExtractEntry(int Index, QBuffer *&Dest);
     // Convenience for tools: the unpacked bytes of one entry.
     QByteArray ExtractBytes(int Index);
+    // Unpacks the entry only to check its digest (EArchiveError code 3),
+    // keeping none of it: memory stays small whatever the entry holds.
+    void VerifyEntry(int Index);
 
     const QByteArray &Header() const { return FHeader; }
     // Caps what one entry may unpack to (default: RvZip::MaxUnpackedSize());
     // beyond it the entry fails its digest check.
     void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
-    // A table of contents never unpacks beyond this (about two million entries).
-    static constexpr qint64 MaxTocSize = qint64(64) << 20;
+    // A table of contents never unpacks beyond this (over 100,000 entries;
+    // each listed entry takes a few hundred bytes of memory).
+    static constexpr qint64 MaxTocSize = qint64(4) << 20;
 
 private:
+    // Inflates the entry (within the entry limit) into Sink, returns its MD5.
+    template <typename TSink>
+    QByteArray Unpack(const TTOCEntry &Entry, TSink &&Sink);
+    const TTOCEntry &Entry(int Index) const;   // EListError when out of range
+    void CheckDigest(const TTOCEntry &Entry, const QByteArray &Found);
     void CheckSignature();
     void ReadTOC();
     void ClearTOC();
 
     QList<TTOCEntry *> FTOC;
-    QHash<QString, int> FFirstByName;   // first position of every name
+    QHash<QByteArray, int> FFirstByName;   // first position of every stored name
     QByteArray FHeader;
     QIODevice *FStream = nullptr;
     qint64 FEntryLimit = -1;
@@ -84,6 +97,8 @@ QString Hex(const QByteArray &Digest);
 class TZLibWriteArchive {
 public:
     void Add(const QString &Name, const QByteArray &Data, const QByteArray &Extra = {});
+    // An entry whose name is stored as exactly these bytes.
+    void AddRaw(const QByteArray &RawName, const QByteArray &Data, const QByteArray &Extra = {});
     QByteArray Build() const;
     // Writes Build() to Path atomically; raises ERvError on failure.
     void SaveToFile(const QString &Path) const;

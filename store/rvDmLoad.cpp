@@ -7,14 +7,66 @@
 #include "rvCodecs.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
+#include "rvMuscleTree.h"
 
 #include <algorithm>
 
 namespace {
 
-// A catalogue table may unpack to this much at most (a real one is a few
-// megabytes); the objects built from it stay within a few times that.
-constexpr qint64 MaxTableSize = qint64(64) << 20;
+// A catalogue table may unpack to this much at most (the largest table of
+// the 200,000-exercise benchmark catalogue takes about 9 MB).
+constexpr qint64 MaxTableSize = qint64(16) << 20;
+
+// What the objects of the catalogue may take in memory, every table and
+// every load of one data module together. Zlib packs a table up to about a
+// thousand to one and a record can be a few bytes, so the table's size alone
+// does not bound its objects: each loader charges its records and texts
+// (with the look-up tables and the loading's own lists) before it makes
+// them, and a table beyond the bound is refused like a damaged one. The
+// 200,000-exercise benchmark catalogue is charged about 150 MB.
+constexpr qint64 MaxCatalogueBytes = qint64(200) << 20;
+
+// Estimated cost of a text of Bytes UTF-8 bytes kept as a QString.
+constexpr qint64 TextCost(qint64 Bytes)
+{
+    return Bytes == 0 ? 0 : 32 + 2 * Bytes;
+}
+
+class TBudget {
+public:
+    TBudget(qint64 &Used, const char *Table) : FUsed(Used), FTable(Table) {}
+    void Charge(qint64 Bytes)
+    {
+        FLocal += Bytes;
+        if (FLocal > MaxCatalogueBytes - FUsed)
+            throw ERvError(QStringLiteral("The table %1 in the catalogue is too large to load")
+                               .arg(QLatin1String(FTable)));
+    }
+    // Count records of Each bytes, refused before anything is made.
+    void Records(qint64 Count, qint64 Each)
+    {
+        if (Count > (MaxCatalogueBytes - FUsed - FLocal) / Each)
+            Charge(MaxCatalogueBytes);   // raises
+        Charge(Count * Each);
+    }
+    void Text(qsizetype Bytes) { Charge(TextCost(Bytes)); }
+    // The load went through: its objects stay.
+    void Commit() { FUsed += FLocal; }
+
+private:
+    qint64 &FUsed;
+    qint64 FLocal = 0;
+    const char *FTable;
+};
+
+// Per record: the object, its slot in the arrays and lists that hold it, the
+// look-up index and the loaders' working lists.
+constexpr qint64 MuscleCost = qint64(sizeof(TMuscle)) + 192;
+constexpr qint64 ExerciseCost = qint64(sizeof(TExercise)) + 96;
+constexpr qint64 LinkCost = qint64(sizeof(TExMs)) + 16 + 8 + 40;
+constexpr qint64 WorkoutCost = qint64(sizeof(TWorkout)) + 64;
+constexpr qint64 DayCost = qint64(sizeof(TCDay)) + 8;
+constexpr qint64 MoveCost = qint64(sizeof(TMove)) + 8;
 
 // dic.dat read whole into memory with a reader over it; released when the
 // loader returns or raises.
@@ -32,6 +84,8 @@ public:
         FArchive->SetEntryLimit(MaxTableSize);
         FEntry.open(QIODevice::ReadWrite);
     }
+
+    TZLibReadArchive &Archive() { return *FArchive; }
 
     // The unpacked table, or false when dic.dat has no entry of that name.
     bool Extract(const QString &Name, QByteArray &Out)
@@ -51,17 +105,20 @@ private:
     QBuffer FEntry;
 };
 
-// A count of records that each take at least MinBytes: a count the rest of
-// the table cannot hold is a damaged table, not a reason to allocate.
-qint64 ReadCount(TRvByteReader &R, int MinBytes, const char *Table)
+// A count of records that each take at least FullBytes, except the last one,
+// which may end early (numbers missing at the end of a table read as 0) and
+// takes at least LastBytes: a count the rest of the table cannot hold is a
+// damaged table, not a reason to allocate.
+qint64 ReadCount(TRvByteReader &R, int FullBytes, int LastBytes, const char *Table)
 {
     const qint64 N = R.ReadVarInt();
-    if (N > R.Remaining() / MinBytes)
+    const qint64 Left = R.Remaining();
+    if (N > 0 && (Left < LastBytes || N - 1 > (Left - LastBytes) / FullBytes))
         throw ERvError(QStringLiteral("The table %1 in the catalogue is damaged: %2 records promised, "
                                       "but only %3 bytes follow")
                            .arg(QLatin1String(Table))
                            .arg(N)
-                           .arg(R.Remaining()));
+                           .arg(Left));
     return N;
 }
 
@@ -74,50 +131,64 @@ int Low32(qint64 Value)
 // string instead of each decoding and allocating its own.
 class TTextPool {
 public:
+    explicit TTextPool(TBudget &Budget) : FBudget(Budget) {}
     QString Read(TRvByteReader &R)
     {
         const QByteArrayView Text = R.ReadShortView();
         if (Text.isEmpty())
             return {};
-        if (Text.size() > 32)
+        if (Text.size() > 32) {
+            FBudget.Text(Text.size());
             return QString::fromUtf8(Text);
+        }
         auto It = FTexts.constFind(Text);
         if (It != FTexts.cend())
             return *It;
+        FBudget.Text(Text.size() + 32);   // and its place in the pool
         const QString S = QString::fromUtf8(Text);
         FTexts.insert(Text, S);
         return S;
     }
 
 private:
+    TBudget &FBudget;
     QHash<QByteArrayView, QString> FTexts;   // views into the table being read
 };
 
-// Stable insertion sort of one exercise's links (a handful each).
-void SortLinks(TExMs **First, TExMs **Last)
-{
-    for (TExMs **I = First + 1; I < Last; ++I) {
-        TExMs *Item = *I;
-        TExMs **J = I;
-        for (; J > First && CompareLinks(Item, *(J - 1)) < 0; --J)
-            *J = *(J - 1);
-        *J = Item;
-    }
-}
-
 } // namespace
+
+QString TDmMain::DicFileProblem(const QString &Path)
+{
+    {
+        QFile File(Path);   // the reason alone: the caller names the file
+        if (!File.open(QIODevice::ReadOnly))
+            return File.errorString();
+    }
+    try {
+        TDicImage Dic(Path);
+        for (int I = 0; I < Dic.Archive().Count(); ++I)
+            Dic.Archive().VerifyEntry(I);
+    } catch (const ERvError &E) {
+        return E.Message();
+    } catch (const std::exception &E) {
+        return QString::fromUtf8(E.what());
+    }
+    return {};
+}
 
 void TDmMain::LoadMuscles()
 {
     std::unique_ptr<TMuscle[]> Local;
     int Count = 0;
+    TBudget Budget(FCatalogueBytes, "muscle.dat");
     {
         QByteArray Table;
         TDicImage Dic(FDicPath);
         if (!Dic.Extract(QStringLiteral("muscle.dat"), Table))
             return;
         TRvByteReader R(Table);
-        Count = int(ReadCount(R, 7, "muscle.dat"));
+        Count = int(ReadCount(R, 7, 7, "muscle.dat"));
+        Budget.Records(Count, MuscleCost);
         Local.reset(new TMuscle[size_t(Count)]);
         for (int I = 0; I < Count; ++I) {
             TMuscle &M = Local[I];
@@ -128,46 +199,17 @@ void TDmMain::LoadMuscles()
             M.Name = R.ReadShortStr();
             M.AltName = R.ReadShortStr();
             M.Description = R.ReadShortStr();
+            Budget.Text(M.Name.size() + M.AltName.size() + M.Description.size());
         }
     }
 
-    // Link the tree. A muscle hangs under the first muscle of the file with
-    // its parent identifier; children keep file order, so parents may come
-    // before or after them. A muscle that is its own parent, whose parent is
-    // missing, or that sits in a parent cycle stays top-level.
-    QHash<int, int> FirstById;
-    FirstById.reserve(Count);
+    // Link the tree: each muscle under the first muscle with its parent
+    // identifier that a search of the top-level muscles meets at that moment.
+    std::vector<std::pair<int, int>> Records;
+    Records.reserve(size_t(Count));
     for (int I = 0; I < Count; ++I)
-        if (!FirstById.contains(Local[I].Id))
-            FirstById.insert(Local[I].Id, I);
-    std::vector<int> ParentOf(size_t(Count), -1);
-    for (int I = 0; I < Count; ++I) {
-        if (Local[I].ParentId == 0)
-            continue;
-        const int P = FirstById.value(Local[I].ParentId, -1);
-        if (P != I)
-            ParentOf[I] = P;
-    }
-    // Break cycles: walk up from each muscle; meeting the walk itself again
-    // means every muscle from that point on is in a cycle.
-    std::vector<char> State(size_t(Count), 0);   // 0 new, 1 on the current walk, 2 done
-    std::vector<int> Walk;
-    for (int I = 0; I < Count; ++I) {
-        Walk.clear();
-        int J = I;
-        while (J != -1 && State[J] == 0) {
-            State[J] = 1;
-            Walk.push_back(J);
-            J = ParentOf[J];
-        }
-        if (J != -1 && State[J] == 1) {
-            auto It = std::find(Walk.begin(), Walk.end(), J);
-            for (; It != Walk.end(); ++It)
-                ParentOf[*It] = -1;
-        }
-        for (int K : Walk)
-            State[K] = 2;
-    }
+        Records.emplace_back(Local[I].Id, Local[I].ParentId);
+    const std::vector<int> ParentOf = RvLinkMuscleTree(Records);
 
     TMsArray Roots;
     for (int I = 0; I < Count; ++I) {
@@ -184,6 +226,7 @@ void TDmMain::LoadMuscles()
     Muscles = Roots;
     FMusclePool.push_back(std::move(Local));
     IndexMuscles();
+    Budget.Commit();
 }
 
 void TDmMain::IndexMuscles()
@@ -203,6 +246,7 @@ void TDmMain::LoadExercises()
 {
     std::unique_ptr<TExercise[]> Local;
     qsizetype Count = 0;
+    TBudget Budget(FCatalogueBytes, "exercise.dat");
     TRvIdIndex<TExercise> FirstById;
     {
         TDicImage Dic(FDicPath);
@@ -210,7 +254,8 @@ void TDmMain::LoadExercises()
         if (!Dic.Extract(QStringLiteral("exercise.dat"), Table))
             return;
         TRvByteReader R(Table);
-        Count = qsizetype(ReadCount(R, 7, "exercise.dat"));
+        Count = qsizetype(ReadCount(R, 7, 7, "exercise.dat"));
+        Budget.Records(Count, ExerciseCost);
         Local.reset(new TExercise[size_t(Count)]);
         std::vector<std::pair<int, TExercise *>> Ids;
         Ids.reserve(size_t(Count));
@@ -223,6 +268,7 @@ void TDmMain::LoadExercises()
             E.ExType = Low32(R.ReadVarInt());
             E.Difficulty = Low32(R.ReadVarInt());
             E.Name = R.ReadShortStr();
+            Budget.Text(2 * E.Name.size());   // and its copy for the name search
             Ids.emplace_back(E.Id, &E);
         }
         FirstById.Build(Ids);
@@ -239,7 +285,8 @@ void TDmMain::LoadExercises()
             };
             std::vector<TRaw> Raw;
             TRvByteReader L(Links);
-            const qint64 M = ReadCount(L, 4, "exms.dat");
+            const qint64 M = ReadCount(L, 4, 1, "exms.dat");
+            Budget.Records(M, LinkCost);
             Raw.reserve(size_t(M));
             for (qint64 I = 0; I < M; ++I) {
                 const int ExId = Low32(L.ReadVarInt());
@@ -272,7 +319,9 @@ void TDmMain::LoadExercises()
                     const TRaw &X = *Sorted[size_t(K)];
                     Target.append(new TExMs(X.Muscle, X.Role, X.Flags));
                 }
-                SortLinks(Target.data(), Target.data() + Target.size());
+                // Stable, and O(n log n) whatever the order of the file.
+                std::stable_sort(Target.begin(), Target.end(),
+                                 [](const TExMs *A, const TExMs *B) { return CompareLinks(A, B) < 0; });
             }
         }
     }
@@ -283,12 +332,14 @@ void TDmMain::LoadExercises()
         Exercises.append(&Local[I]);
     FExercisePool.push_back(std::move(Local));
     FExerciseIndex = std::move(FirstById);
+    Budget.Commit();
 }
 
 void TDmMain::LoadWorkouts()
 {
     std::unique_ptr<TWorkout[]> Local;
     qsizetype Count = 0;
+    TBudget Budget(FCatalogueBytes, "workouts.dat");
     std::vector<std::unique_ptr<TCDay[]>> Days;
     std::vector<std::unique_ptr<TMove[]>> Moves;
     {
@@ -297,18 +348,21 @@ void TDmMain::LoadWorkouts()
         if (!Dic.Extract(QStringLiteral("workouts.dat"), Table))
             return;
         TRvByteReader R(Table);
-        TTextPool Texts;
-        Count = qsizetype(ReadCount(R, 7, "workouts.dat"));
+        TTextPool Texts(Budget);
+        Count = qsizetype(ReadCount(R, 7, 2, "workouts.dat"));
+        Budget.Records(Count, WorkoutCost);
         Local.reset(new TWorkout[size_t(Count)]);
         for (qsizetype I = 0; I < Count; ++I) {
             TWorkout &W = Local[I];
             W.Id = Low32(R.ReadVarInt());
             W.Name = R.ReadShortStr();
+            Budget.Text(W.Name.size());
             W.Split = Low32(R.ReadVarInt());
             W.Attr = Low32(R.ReadVarInt());
             W.Equipment = Low32(R.ReadVarInt());
             W.Difficulty = Low32(R.ReadVarInt() + 1);
-            const qsizetype D = qsizetype(ReadCount(R, 2, "workouts.dat"));
+            const qsizetype D = qsizetype(ReadCount(R, 2, 1, "workouts.dat"));
+            Budget.Records(D, DayCost);
             if (D > 0) {
                 Days.emplace_back(new TCDay[size_t(D)]);
                 TCDay *DayBlock = Days.back().get();
@@ -317,7 +371,8 @@ void TDmMain::LoadWorkouts()
                     TCDay &Day = DayBlock[J];
                     Day.Workout = &W;
                     Day.Name = Texts.Read(R);
-                    const qsizetype K = qsizetype(ReadCount(R, 4, "workouts.dat"));
+                    const qsizetype K = qsizetype(ReadCount(R, 4, 4, "workouts.dat"));
+                    Budget.Records(K, MoveCost);
                     if (K > 0) {
                         Moves.emplace_back(new TMove[size_t(K)]);
                         TMove *MoveBlock = Moves.back().get();
@@ -355,6 +410,7 @@ void TDmMain::LoadWorkouts()
     for (auto &M : Moves)
         FMovePool.push_back(std::move(M));
     FWorkoutIndex = std::move(FirstById);
+    Budget.Commit();
 }
 
 TMuscle *TDmMain::FindMuscle(int Id) const

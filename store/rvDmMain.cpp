@@ -34,7 +34,13 @@ void TIntList::Delete(int Index)
 
 void TIntList::Sort(const std::function<int(int, int)> &Compare)
 {
-    std::sort(FItems.begin(), FItems.end(), [&](int A, int B) { return Compare(A, B) < 0; });
+    std::stable_sort(FItems.begin(), FItems.end(), [&](int A, int B) { return Compare(A, B) < 0; });
+}
+
+void TIntList::Sort(const std::function<bool(int)> &Known, const std::function<int(int, int)> &Compare)
+{
+    const auto Unknown = std::stable_partition(FItems.begin(), FItems.end(), Known);
+    std::stable_sort(FItems.begin(), Unknown, [&](int A, int B) { return Compare(A, B) < 0; });
 }
 
 // ---------------------------------------------------------------- module
@@ -80,6 +86,7 @@ void TDmMain::OpenDataFiles(const QString &DicPath, const QString &TxtPath,
     FTxtPath = TxtPath;
     FPicPath = PicPath;
     FUserDataPath = UserDataPath;
+    FUserFileState = TUserFileState::NotRead;
 
     FTxtArchive.reset();
     FTxtFile = OpenReadOnly(FTxtPath);
@@ -99,6 +106,7 @@ void TDmMain::SetDataPaths(const QString &DicPath, const QString &TxtPath,
     FTxtPath = TxtPath;
     FPicPath = PicPath;
     FUserDataPath = UserDataPath;
+    FUserFileState = TUserFileState::NotRead;
 }
 
 void TDmMain::ResetBuffer(QBuffer *Buffer)

@@ -24,8 +24,12 @@ public:
     int IndexOf(int Value) const;                 // first position, or -1
     void Delete(int Index);                       // EListError when out of range
     void Clear() { FItems.clear(); }
-    // In-place sort with a three-way comparison; equal entries end in no defined order.
+    // Stable sort with a three-way comparison that orders every pair of
+    // entries consistently (a strict weak ordering).
     void Sort(const std::function<int(int, int)> &Compare);
+    // Stable sort of the entries that Known accepts by Compare, followed by
+    // the rest in their stored order: Compare is asked about known entries only.
+    void Sort(const std::function<bool(int)> &Known, const std::function<int(int, int)> &Compare);
     const QList<int> &Values() const { return FItems; }
 
 private:
@@ -67,6 +71,10 @@ public:
     static bool ExtractByName(TZLibReadArchive *Archive, const QString &Name, QBuffer *Buffer);
 
     // --- catalogue
+    // Why the catalogue archive at Path cannot be used, or an empty text:
+    // it opens, its header and table of contents are sound, and every entry
+    // unpacks (within the loaders' limit) to the bytes of its digest.
+    static QString DicFileProblem(const QString &Path);
     void LoadMuscles();
     void LoadExercises();     // needs LoadMuscles first
     void LoadWorkouts();      // needs LoadExercises first
@@ -90,8 +98,18 @@ public:
     std::unique_ptr<QImage> GetPicture2(int ExId);
 
     // --- user data
+    // Replaces both lists with the file's content; no file is no error.
     void LoadUserData();
-    void SaveUserData();
+    // Writes both lists through a temporary file renamed over the old one.
+    // A file that is there but was not read in this run (its load failed or
+    // never ran) is never written over: it is first kept aside beside it,
+    // and the text returned says so (empty otherwise). While both lists are
+    // empty such a file is left as it is and nothing is written.
+    QString SaveUserData();
+    // After a failed load: moves the unread file aside at once. Returns the
+    // sentence for the user: where the file went, or why it stays where it
+    // is (it is then still not written over). Never raises.
+    QString KeepUnreadUserData();
 
     // Catalogue (owned here; see the pools below).
     TMsArray Muscles;
@@ -117,6 +135,12 @@ private:
     std::unique_ptr<QFile> FPicFile;
     std::unique_ptr<QBuffer> FPicBuffer;
     QString FDicPath, FTxtPath, FPicPath, FUserDataPath;
+    // Whether the lists came from the file at FUserDataPath (or there was
+    // none), so that a save may replace it.
+    enum class TUserFileState { NotRead, Read, Unreadable };
+    TUserFileState FUserFileState = TUserFileState::NotRead;
+    // The new place of the unread file, or empty with the reason in Why.
+    QString MoveUnreadUserData(QString &Why);
 
     // Every catalogue object ever loaded lives here, in blocks allocated
     // per table (moves per day), until the module goes; the arrays above only
@@ -126,6 +150,9 @@ private:
     std::vector<std::unique_ptr<TWorkout[]>> FWorkoutPool;
     std::vector<std::unique_ptr<TCDay[]>> FDayPool;
     std::vector<std::unique_ptr<TMove[]>> FMovePool;
+    // What the catalogue objects loaded so far take in memory (an estimate
+    // from their records and texts); the loaders keep it within a bound.
+    qint64 FCatalogueBytes = 0;
     // First-match indexes so look-ups stay cheap while keeping the
     // first-match rule (tree pre-order for muscles, file order otherwise).
     TRvIdIndex<TMuscle> FMuscleIndex;

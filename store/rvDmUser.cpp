@@ -114,15 +114,54 @@ private:
     qsizetype FPos = 0;
 };
 
+// A free name beside the user data file that says why the file was set
+// aside and is not in use.
+QString AsideName(const QString &Path, bool Unreadable)
+{
+    const QString Base = Path + (Unreadable ? QStringLiteral(".unreadable") : QStringLiteral(".unread"));
+    QString Aside = Base;
+    for (int N = 2; QFileInfo::exists(Aside) || QFileInfo(Aside).isSymLink(); ++N)
+        Aside = Base + QLatin1Char('.') + QString::number(N);
+    return Aside;
+}
+
 } // namespace
 
-void TDmMain::SaveUserData()
+QString TDmMain::MoveUnreadUserData(QString &Why)
+{
+    const QString Aside = AsideName(FUserDataPath, FUserFileState == TUserFileState::Unreadable);
+    QFile File(FUserDataPath);
+    if (!File.rename(Aside)) {
+        Why = File.errorString();
+        return {};
+    }
+    return Aside;
+}
+
+QString TDmMain::KeepUnreadUserData()
+{
+    if (FUserFileState == TUserFileState::Read || FUserDataPath.isEmpty() || !QFileInfo(FUserDataPath).isFile())
+        return {};
+    QString Why;
+    const QString Aside = MoveUnreadUserData(Why);
+    if (Aside.isEmpty())
+        return QStringLiteral("It cannot be kept aside (%1), so it is not written over.").arg(Why);
+    FUserFileState = TUserFileState::Read;   // nothing is at the path now
+    return QStringLiteral("The file was kept as \"%1\".").arg(Aside);
+}
+
+QString TDmMain::SaveUserData()
 {
     // Check everything first: nothing is written when a value does not fit.
     CheckList(FavExercises, QStringLiteral("favourite exercises"));
     CheckList(FavWorkouts, QStringLiteral("favourite workouts"));
     if (FUserDataPath.isEmpty())
         throw ERvError(QStringLiteral("No place for the user data file is known"));
+
+    // A file whose lists were not read is the user's only copy of them.
+    const bool KeepOld = FUserFileState != TUserFileState::Read && QFileInfo(FUserDataPath).isFile();
+    if (KeepOld && FavExercises.Count() == 0 && FavWorkouts.Count() == 0)
+        return {};
 
     QByteArray Plain;
     Plain.reserve(7 + 3 * (FavExercises.Count() + FavWorkouts.Count()));
@@ -142,15 +181,40 @@ void TDmMain::SaveUserData()
     // (a full disk), so flush it first and let that failure stop the save.
     QSaveFile File(FUserDataPath);
     errno = 0;
-    if (!File.open(QIODevice::WriteOnly) || File.write(Packed) != Packed.size() || !File.flush()
-        || !File.commit())
+    if (!File.open(QIODevice::WriteOnly) || File.write(Packed) != Packed.size() || !File.flush())
         throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(FUserDataPath, FileWriteError(File)));
+    // The new file is complete beside the old one: only now is an unread
+    // file copied aside, so that at every moment the path holds the old
+    // file or the new one, whole.
+    QString Aside;
+    if (KeepOld) {
+        Aside = AsideName(FUserDataPath, FUserFileState == TUserFileState::Unreadable);
+        QFile Old(FUserDataPath);
+        if (!Old.copy(Aside))   // the temporary file goes with File
+            throw ERvError(QStringLiteral("The user data file \"%1\" was not read and cannot be kept aside: %2")
+                               .arg(FUserDataPath, Old.errorString()));
+    }
+    if (!File.commit()) {
+        const QString Reason = FileWriteError(File);
+        if (!Aside.isEmpty())
+            QFile::remove(Aside);   // the old file is still in its place
+        throw ERvError(QStringLiteral("Cannot write file \"%1\": %2").arg(FUserDataPath, Reason));
+    }
+    FUserFileState = TUserFileState::Read;
+    if (Aside.isEmpty())
+        return {};
+    return QStringLiteral("The favourites in \"%1\" were not read in this run; that file was kept as \"%2\".")
+        .arg(FUserDataPath, Aside);
 }
 
 void TDmMain::LoadUserData()
 {
-    if (FUserDataPath.isEmpty() || !QFileInfo::exists(FUserDataPath))
+    if (FUserDataPath.isEmpty() || !QFileInfo::exists(FUserDataPath)) {
+        FUserFileState = TUserFileState::Read;   // nothing there to lose
         return;
+    }
+    // Until the whole file has been read, it must not be written over.
+    FUserFileState = TUserFileState::Unreadable;
     QFile File(FUserDataPath);
     if (!File.open(QIODevice::ReadOnly))
         throw ERvError(QStringLiteral("Cannot open file \"%1\": %2").arg(FUserDataPath, File.errorString()));
@@ -174,4 +238,5 @@ void TDmMain::LoadUserData()
         FavWorkouts.Add(R.Word());
         R.Byte();
     }
+    FUserFileState = TUserFileState::Read;
 }

@@ -25,10 +25,13 @@ void TFrmMain::btnExFavClick(QObject *)
         const int Pos = Favs.IndexOf(FCurExId);
         if (Pos < 0) {
             Favs.Add(FCurExId);
-            Favs.Sort([this](int A, int B) { return CompareExFavs(A, B); });
+            // Identifiers of no exercise go last, in their order.
+            Favs.Sort([this](int Id) { return DmMain->FindExercise(Id) != nullptr; },
+                      [this](int A, int B) { return CompareExFavs(A, B); });
         } else {
             Favs.Delete(Pos);
         }
+        SaveFavourites();
     }
     UpdateExFavButton();
 }
@@ -113,6 +116,7 @@ void TFrmMain::btnExFavsRemoveClick(QObject *)
                              QStringLiteral("\"\r\nexercise from favorites?");
     if (ShowMsgDlg(Question, TMsgDlgType::Confirmation, mbYes | mbNo, 0) == mrYes) {
         DmMain->FavExercises.Delete(Pos);
+        SaveFavourites();
         FillExFavs();   // no message, even when the list is empty now
     }
 }

@@ -43,10 +43,13 @@ void TFrmMain::btnWkFavClick(QObject *)
         const int Pos = Favs.IndexOf(FCurWkId);
         if (Pos < 0) {
             Favs.Add(FCurWkId);
-            Favs.Sort([this](int A, int B) { return CompareWkFavs(A, B); });
+            // Identifiers of no workout go last, in their order.
+            Favs.Sort([this](int Id) { return DmMain->FindWorkout(Id) != nullptr; },
+                      [this](int A, int B) { return CompareWkFavs(A, B); });
         } else {
             Favs.Delete(Pos);
         }
+        SaveFavourites();
     }
     UpdateWkFavButton();
 }
@@ -146,6 +149,7 @@ void TFrmMain::btnWkFavsRemoveClick(QObject *)
                              DifficultyNames(W->Difficulty) + QStringLiteral(")\"\r\nworkout from favorites?");
     if (ShowMsgDlg(Question, TMsgDlgType::Confirmation, mbYes | mbNo, 0) == mrYes) {
         DmMain->FavWorkouts.Delete(Pos);
+        SaveFavourites();
         FillWkPage();   // no message, even when the list is empty now
     }
 }

@@ -4,12 +4,20 @@
 #include "rvApplication.h"
 #include "rvFrmMain.h"
 
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     RvPrepareApplication();
     TRvApplication App(argc, argv);
+    // A message (a catalogue that cannot be loaded) ends the run too, so
+    // that the peak memory of any catalogue can be measured.
+    RvSetMessageDlgHook([](const TMsgDlgRequest &R) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(R.Text));
+        QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+        return int(mrOk);
+    });
     TRvRunHooks Hooks;
     Hooks.OnLoaded = [](TFrmMain &) {
         // Tell the measuring parent, then end.

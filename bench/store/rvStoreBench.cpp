@@ -4,6 +4,8 @@
 //    same packed bytes; BM_ArchiveVsBare reports the ratio (bare / archive).
 //  - Loading the synthetic catalogue (20,000 exercises, 60,000 links, 2,000
 //    workouts of 4 days x 8 moves) and ten times that.
+//  - Loading 200,000 links of one exercise in the worst order against the
+//    same links already sorted (BM_LinksWorstVsSorted reports the ratio).
 #include "rvArchive.h"
 #include "rvDmMain.h"
 #include "rvSynthCatalog.h"
@@ -222,12 +224,74 @@ void BM_LoadCatalogue(benchmark::State &State)
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(1)->Arg(10)->MinWarmUpTime(0.5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One exercise with 200,000 links to one muscle, roles 1..200,000: in the
+// order a sort likes least (descending) or already sorted (ascending).
+const QString &LinksDic(bool Worst)
+{
+    static QTemporaryDir Dir;
+    static QHash<bool, QString> Paths;
+    if (!Paths.contains(Worst)) {
+        constexpr int Links = 200'000;
+        TRvTestCatalog C;
+        C.Muscle(1, QStringLiteral("Muscle")).Exercise(1, QStringLiteral("Exercise"));
+        for (int I = 0; I < Links; ++I)
+            C.LinkOf(1, 1, Worst ? Links - I : I + 1, 0);
+        const QString Path = Dir.filePath(Worst ? QStringLiteral("worst.dat") : QStringLiteral("sorted.dat"));
+        RvWriteFile(Path, C.DicArchive());
+        Paths.insert(Worst, Path);
+    }
+    return Paths[Worst];
+}
+
+double LoadLinksSeconds(const QString &Path)
+{
+    using Clock = std::chrono::steady_clock;
+    TDmMain Dm;
+    Dm.SetDataPaths(Path);
+    Dm.LoadMuscles();
+    const auto T0 = Clock::now();
+    Dm.LoadExercises();
+    const auto T1 = Clock::now();
+    if (Dm.Exercises.size() != 1 || Dm.Exercises[0]->MuscleLinks.size() != 200'000
+        || Dm.Exercises[0]->MuscleLinks[0]->Role != 1)
+        return -1;
+    return std::chrono::duration<double>(T1 - T0).count();
+}
+
+// Both orders alternate inside one iteration; the time reported is the worst
+// order's, "ratio" is its time over the sorted order's (at most about 2).
+void BM_LinksWorstVsSorted(benchmark::State &State)
+{
+    double WorstSec = 0, SortedSec = 0;
+    for (auto _ : State) {
+        const double Sorted = LoadLinksSeconds(LinksDic(false));
+        const double Worst = LoadLinksSeconds(LinksDic(true));
+        if (Sorted < 0 || Worst < 0) {
+            State.SkipWithError("links not loaded in order");
+            return;
+        }
+        SortedSec += Sorted;
+        WorstSec += Worst;
+        State.SetIterationTime(Worst);
+    }
+    State.counters["sortedMs"] = 1000 * SortedSec / double(State.iterations());
+    State.counters["ratio"] = SortedSec > 0 ? WorstSec / SortedSec : 0;
+}
+BENCHMARK(BM_LinksWorstVsSorted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);   // pictures for the mixed archive
+    // RV_WRITE_SYNTH_DIC=path writes the dic.dat of the 200,000-exercise
+    // catalogue there and ends (to measure the program's memory with it).
+    const QString SynthOut = qEnvironmentVariable("RV_WRITE_SYNTH_DIC");
+    if (!SynthOut.isEmpty()) {
+        RvWriteFile(SynthOut, RvSyntheticCatalogue(TRvSynthSize().Times(10)).DicArchive());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

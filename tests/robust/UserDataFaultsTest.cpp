@@ -228,6 +228,7 @@ TEST_F(UserDataFaults, KillDuringSaveLeavesOldOrNewFile)
         if (Child == 0) {
             close(Ready[0]);
             auto Dm = Box.Open(File);
+            Dm->LoadUserData();   // a run starts with the file it finds
             for (int I = 0;; ++I) {
                 Dm->FavExercises.Clear();
                 for (int Id : (I % 2 ? A : B))

@@ -62,9 +62,10 @@ TEST_F(ShellTest, DamagedUserDataIsReportedOnceWhileTheBoxStaysOpen)
     Start();
     ASSERT_EQ(Dialogs.size(), 1);
     const QStringList Lines = Dialogs[0].Text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(Lines.size(), 2);
+    ASSERT_EQ(Lines.size(), 3);   // the third says where the unread file was kept
     EXPECT_EQ(Lines[0], QStringLiteral("Could not load user data."));
     EXPECT_FALSE(Lines[1].isEmpty());
+    EXPECT_TRUE(Lines[2].startsWith(QStringLiteral("The file was kept as ")));
     QTest::qWait(50);
     EXPECT_EQ(Dialogs.size(), 1);
     EXPECT_FALSE(Frm->timInit->isActive());

@@ -1,4 +1,5 @@
 #include "rvArchive.h"
+#include "rvDmMain.h"
 #include "rvErrors.h"
 
 #include <QBuffer>
@@ -275,4 +276,38 @@ TEST(Archive, WriterRefusesZeroBytesInNames)
     TZLibWriteArchive W;
     EXPECT_THROW(W.Add(QStringLiteral("a") + QChar(0), "x"), ERvError);
     EXPECT_THROW(W.Add(QStringLiteral("a"), "x", QByteArray("e\0", 2)), ERvError);
+}
+
+// Names are looked up by their stored bytes (same length, same bytes), not
+// by what they decode to: a byte-order mark is part of a name, and bytes
+// that are not UTF-8 match only themselves.
+TEST(Archive, NamesAreComparedAsStoredBytes)
+{
+    const QList<QPair<QByteArray, QByteArray>> Entries{
+        {"\xEF\xBB\xBF" "muscle.dat", "with a mark"}, {"muscle.dat", "plain"},
+        {"caf\xE9", "e9"}, {"caf\xE8", "e8"}};
+    QByteArray Toc, DataArea;
+    for (const auto &[Name, Data] : Entries) {
+        const QByteArray Packed = RvZip::Deflate(Data);
+        Toc += TocRecord(Name, DataArea.size(), Packed.size(), RvZip::Md5(Data));
+        DataArea += Packed;
+    }
+    TOpenArchive O(RawArchive(Toc, DataArea));
+    TZLibReadArchive Ar(&O.Source);
+    const struct {
+        QString Wanted;
+        QByteArray Data;   // empty: not found
+    } Cases[] = {
+        {QStringLiteral("muscle.dat"), "plain"},
+        {QStringLiteral("\uFEFFmuscle.dat"), "with a mark"},
+        {QStringLiteral("caf\uFFFD"), {}},   // what both other names decode to
+        {QStringLiteral("caf\u00E9"), {}},   // its UTF-8 form is two bytes
+    };
+    QBuffer Buf;
+    Buf.open(QIODevice::ReadWrite);
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Wanted.toStdString());
+        EXPECT_EQ(TDmMain::ExtractByName(&Ar, C.Wanted, &Buf), !C.Data.isEmpty());
+        EXPECT_EQ(Buf.data(), C.Data);
+    }
 }

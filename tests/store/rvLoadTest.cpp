@@ -1,3 +1,4 @@
+#include "rvArchive.h"
 #include "rvCodecs.h"
 #include "rvErrors.h"
 #include "rvTestCatalog.h"
@@ -87,7 +88,9 @@ TEST(Load, MuscleTreeLinking)
     D.Dm.LoadMuscles();
     const TDmMain &Dm = D.Dm;
 
-    EXPECT_EQ(Ids(Dm.Muscles), (QList<int>{1, 20, 30, 40, 41, 50, 51, 52}));
+    // A muscle that would hang inside its own subtree stays top-level: 30
+    // (its own parent), 41 (40 already hangs under it) and 52 (51 and 50).
+    EXPECT_EQ(Ids(Dm.Muscles), (QList<int>{1, 20, 30, 41, 52}));
     TMuscle *Root = Dm.FindMuscle(1);
     EXPECT_EQ(Ids(Root->Children), (QList<int>{10, 12}));   // file order
     TMuscle *Child = Dm.FindMuscle(10);
@@ -99,9 +102,9 @@ TEST(Load, MuscleTreeLinking)
     EXPECT_EQ(Dm.FindMuscle(20)->Parent, nullptr);
     EXPECT_EQ(Dm.FindMuscle(30)->Parent, nullptr);
     EXPECT_TRUE(Dm.FindMuscle(30)->Children.isEmpty());
-    EXPECT_EQ(Dm.FindMuscle(40)->Parent, nullptr);
-    EXPECT_EQ(Dm.FindMuscle(41)->Parent, nullptr);
-    EXPECT_EQ(Dm.FindMuscle(42)->Parent, Dm.FindMuscle(41));
+    EXPECT_EQ(Ids(Dm.FindMuscle(41)->Children), (QList<int>{40, 42}));
+    EXPECT_EQ(Ids(Dm.FindMuscle(52)->Children), QList<int>{51});
+    EXPECT_EQ(Ids(Dm.FindMuscle(51)->Children), QList<int>{50});
     EXPECT_EQ(Dm.FindMuscle(0), nullptr);
     EXPECT_EQ(Dm.FindMuscle(99), nullptr);
     // Every muscle reachable from the roots has the right parent.
@@ -376,5 +379,115 @@ TEST(Load, MangledTablesNeverCrash)
             for (const TCDay *Day : W->Days)
                 for (const TMove *M : Day->Moves)
                     ASSERT_TRUE(M && M->Day == Day);
+    }
+}
+
+// The last record of a table may end early: the numbers missing at the end
+// read as 0, as the codec reads past the end, so the table loads.
+TEST(Load, LastRecordCutShortReadsTheMissingNumbersAsZero)
+{
+    TRvTestCatalog C;
+    C.Muscle(1, QStringLiteral("m")).Exercise(7, QStringLiteral("e")).Link(1);
+    const QByteArray W5 = VarInts({5}) + QByteArray("\x01w", 2);   // identifier and name only
+    struct TCase {
+        const char *What;
+        const char *Table;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"workout ends after its name", "workouts.dat", VarInts({1}) + W5},
+        {"second workout ends after its name", "workouts.dat",
+         VarInts({2, 4}) + QByteArray("\x01v", 2) + VarInts({1, 0, 0, 0, 0}) + W5},
+        {"day ends after its name", "workouts.dat",
+         VarInts({1}) + W5 + VarInts({0, 0, 0, 0, 1}) + QByteArray("\x01" "A", 2)},
+        {"link lacks its flags", "exms.dat", VarInts({1, 7, 1, 0})},
+        {"link lacks role and flags", "exms.dat", VarInts({1, 7, 1})},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TDic D(TRvTestCatalog(C).DicEntry(QString::fromLatin1(Case.Table), Case.Bytes));
+        ASSERT_EQ(Message([&] { D.LoadAll(); }), "(no error)");
+        if (QByteArray(Case.Table) == "exms.dat") {
+            const TExercise *E = D.Dm.FindExercise(7);
+            ASSERT_EQ(E->MuscleLinks.size(), 1);
+            EXPECT_EQ(E->MuscleLinks[0]->Muscle, D.Dm.FindMuscle(1));
+            EXPECT_EQ(E->MuscleLinks[0]->Role, 0);
+            EXPECT_EQ(E->MuscleLinks[0]->Flags, 0);
+            continue;
+        }
+        const TWorkout *W = D.Dm.Workouts.last();
+        EXPECT_EQ(W->Id, 5);
+        EXPECT_EQ(W->Name, QStringLiteral("w"));
+        EXPECT_EQ(W->Split, 0);
+        EXPECT_EQ(W->Equipment, 0);
+        EXPECT_EQ(W->Difficulty, 1);
+        if (QByteArray(Case.What).startsWith("day")) {
+            ASSERT_EQ(W->Days.size(), 1);
+            EXPECT_EQ(W->Days[0]->Name, QStringLiteral("A"));
+            EXPECT_TRUE(W->Days[0]->Moves.isEmpty());
+        } else {
+            EXPECT_TRUE(W->Days.isEmpty());
+        }
+    }
+}
+
+// Entry names are the stored bytes: a name that only decodes like
+// "muscle.dat" (a byte-order mark in front) is another entry.
+TEST(Load, TablesAreFoundByTheBytesOfTheirName)
+{
+    TRvTestCatalog Real;
+    Real.Muscle(1, QStringLiteral("right"));
+    TRvTestCatalog Decoy;
+    Decoy.Muscle(2, QStringLiteral("wrong"));
+    TZLibWriteArchive W;
+    W.Add(QStringLiteral("\uFEFFmuscle.dat"), Decoy.MuscleTable());
+    W.Add(QStringLiteral("muscle.dat"), Real.MuscleTable());
+    TDic D(TRvTestCatalog{});
+    RvWriteFile(D.Path, W.Build());
+    D.Dm.LoadMuscles();
+    ASSERT_EQ(D.Dm.Muscles.size(), 1);
+    EXPECT_EQ(D.Dm.Muscles[0]->Name, QStringLiteral("right"));
+}
+
+// A repeated muscle identifier: each muscle goes under the first muscle with
+// its parent identifier found by searching the current top-level muscles in
+// order, each one's subtree in pre-order (the muscle itself first), at the
+// moment the muscle's record is linked.
+TEST(Load, RepeatedMuscleIdentifiersFollowTheTreeSearchOrder)
+{
+    struct TRec {
+        int Id, ParentId;
+        const char *Name;
+    };
+    struct TCase {
+        const char *What;
+        QList<TRec> Records;
+        QString Tree;   // pre-order: name, then children in brackets
+    } Cases[] = {
+        {"found under the muscle already linked", {{1, 0, "P"}, {5, 0, "D1"}, {5, 1, "D2"}, {9, 5, "N"}},
+         QStringLiteral("P[D2[N]] D1")},
+        {"the first of the file already hangs under a later top-level muscle",
+         {{5, 8, "D1"}, {5, 0, "D2"}, {8, 0, "R"}, {9, 5, "N"}}, QStringLiteral("D2[N] R[D1]")},
+        {"a muscle that would hang in its own subtree stays top-level",
+         {{7, 7, "self"}, {40, 41, "a"}, {41, 40, "b"}, {42, 41, "c"}}, QStringLiteral("self b[a c]")},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TRvTestCatalog C;
+        for (const TRec &R : Case.Records)
+            C.Muscle(R.Id, QString::fromLatin1(R.Name), R.ParentId);
+        TDic D(C);
+        D.Dm.LoadMuscles();
+        std::function<QString(const TMuscle *)> Show = [&](const TMuscle *M) {
+            QStringList Kids;
+            for (const TMuscle *K : M->Children) {
+                EXPECT_EQ(K->Parent, M);
+                Kids << Show(K);
+            }
+            return M->Name + (Kids.isEmpty() ? QString() : QLatin1Char('[') + Kids.join(QLatin1Char(' ')) + QLatin1Char(']'));
+        };
+        QStringList Roots;
+        for (const TMuscle *M : D.Dm.Muscles)
+            Roots << Show(M);
+        EXPECT_EQ(Roots.join(QLatin1Char(' ')), Case.Tree);
     }
 }

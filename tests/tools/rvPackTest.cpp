@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,4 +226,54 @@ TEST(Rvpack, FavsPrintsBothLists)
     const QJsonObject J = Json(R.Out);
     EXPECT_EQ(J[QStringLiteral("exercises")].toArray(), (QJsonArray{12, 7}));
     EXPECT_EQ(J[QStringLiteral("workouts")].toArray(), (QJsonArray{3}));
+}
+
+// Names are printed as they are stored: a "%1" in a name is text, and bytes
+// that are not UTF-8 come out unchanged, so two such names stay apart.
+TEST(Rvpack, ListPrintsNamesAsStored)
+{
+    const QList<QByteArray> Names{"50%1 off.txt", "%2%3%4 and %1", "caf\xE9", "caf\xE8"};
+    // The archive written byte by byte: every entry holds "x".
+    auto Le64 = [](qint64 V) {
+        char B[8];
+        qToLittleEndian(V, B);
+        return QByteArray(B, 8);
+    };
+    const QByteArray Packed = RvZip::Deflate("x");
+    QByteArray Toc, Data;
+    for (const QByteArray &N : Names) {
+        Toc += N + '\0' + '\0' + Le64(Data.size()) + Le64(Packed.size()) + RvZip::Md5("x");
+        Data += Packed;
+    }
+    const QByteArray TocPacked = RvZip::Deflate(Toc);
+    QTemporaryDir Dir;
+    const QString Ar = Dir.filePath(QStringLiteral("names.dat"));
+    RvWriteFile(Ar, QByteArray("ZAR\0", 4) + QByteArray(12, '\0') + Le64(TocPacked.size()) + RvZip::Md5(Toc)
+                        + TocPacked + Data);
+    const TRun R = Rvpack({QStringLiteral("list"), Ar});
+    ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+    const QList<QByteArray> Lines = R.Out.split('\n');
+    ASSERT_EQ(Lines.size(), Names.size() + 1);   // and the last line break
+    for (int I = 0; I < Names.size(); ++I) {
+        const QList<QByteArray> Cols = Lines[I].split('\t');
+        ASSERT_EQ(Cols.size(), 4) << Lines[I].toStdString();
+        EXPECT_EQ(Cols[0], QByteArray::number(I));
+        EXPECT_EQ(Cols[1], Names[I]);
+    }
+}
+
+// A muscle chain deeper than the call stack could follow: 10,000 muscles,
+// each the parent of the one before it in the file.
+TEST(Rvpack, DumpFollowsADeepMuscleChain)
+{
+    const int Depth = 10000;
+    TRvTestCatalog C;
+    for (int Id = 1; Id <= Depth; ++Id)
+        C.Muscle(Id, QStringLiteral("m"), Id < Depth ? Id + 1 : 0);
+    QTemporaryDir Dir;
+    const TRvCatalogFiles Files = C.WriteTo(Dir.path());
+    const TRun R = Rvpack({QStringLiteral("dump"), Files.Dic});
+    ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+    EXPECT_EQ(R.Out.count("\"children\""), Depth);
+    EXPECT_EQ(R.Out.count("\"parentId\": "), Depth);
 }

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <vector>
 
 const char RvPackUsage[] =
     "usage: rvpack create ARCHIVE FILE... | list ARCHIVE | extract ARCHIVE NAME [-o FILE] | "
@@ -57,19 +58,63 @@ void Write(QIODevice &Out, const QByteArray &Bytes)
         throw ERvError(QStringLiteral("Cannot write the output: %1").arg(Out.errorString()));
 }
 
-QJsonObject MuscleJson(const TMuscle *M)
+// A JSON string or number as QJsonDocument writes it.
+QByteArray JsonScalar(const QJsonValue &V)
 {
-    QJsonArray Children;
-    for (const TMuscle *C : M->Children)
-        Children.append(MuscleJson(C));
-    return QJsonObject{{QStringLiteral("id"), M->Id},
-                       {QStringLiteral("name"), M->Name},
-                       {QStringLiteral("altName"), M->AltName},
-                       {QStringLiteral("description"), M->Description},
-                       {QStringLiteral("ownDescription"), M->OwnDescription},
-                       {QStringLiteral("attr"), M->Attr},
-                       {QStringLiteral("parentId"), M->ParentId},
-                       {QStringLiteral("children"), Children}};
+    const QByteArray T = QJsonDocument(QJsonArray{V}).toJson(QJsonDocument::Compact);
+    return T.mid(1, T.size() - 2);
+}
+
+QByteArray Pad(int Depth)
+{
+    // Nesting deeper than this is not indented further: a muscle chain may be
+    // as deep as its table is long, and the text must stay linear in it.
+    return QByteArray(4 * qMin(Depth, 16), ' ');
+}
+
+// The muscle tree as a JSON array, each muscle with its subtree under
+// "children", fields in the order QJsonDocument writes them. Written with a
+// stack of its own, not recursion: the call stack could not follow a deep chain.
+QByteArray MusclesJson(const TMsArray &Roots, int Depth)
+{
+    struct TLevel {
+        const TMsArray *List;
+        qsizetype Next;
+        int Depth;    // of the array's brackets
+    };
+    QByteArray Out = "[";
+    std::vector<TLevel> Stack{{&Roots, 0, Depth}};
+    while (!Stack.empty()) {
+        TLevel &Top = Stack.back();
+        const int D = Top.Depth;
+        if (Top.Next == Top.List->size()) {
+            Stack.pop_back();
+            Out += "\n" + Pad(D) + "]";
+            if (!Stack.empty()) {
+                // Close the muscle that held this list of children.
+                const TMuscle *M = (*Stack.back().List)[Stack.back().Next - 1];
+                const QByteArray In = Pad(D);
+                Out += ",\n" + In + "\"description\": " + JsonScalar(M->Description) + ",\n" + In + "\"id\": "
+                       + QByteArray::number(M->Id) + ",\n" + In + "\"name\": " + JsonScalar(M->Name) + ",\n" + In
+                       + "\"ownDescription\": " + (M->OwnDescription ? "true" : "false") + ",\n" + In
+                       + "\"parentId\": " + QByteArray::number(M->ParentId) + "\n" + Pad(D - 1) + "}";
+            }
+            continue;
+        }
+        const TMuscle *M = (*Top.List)[Top.Next++];
+        const QByteArray In = Pad(D + 2);
+        Out += (Top.Next > 1 ? ",\n" : "\n") + Pad(D + 1) + "{\n" + In + "\"altName\": " + JsonScalar(M->AltName)
+               + ",\n" + In + "\"attr\": " + QByteArray::number(M->Attr) + ",\n" + In + "\"children\": [";
+        Stack.push_back({&M->Children, 0, D + 2});   // Top is not used after this
+    }
+    return Out;
+}
+
+// A value as QJsonDocument writes it indented, shifted right by Depth levels.
+QByteArray IndentedJson(const QJsonArray &A, int Depth)
+{
+    QByteArray T = QJsonDocument(A).toJson(QJsonDocument::Indented).trimmed();
+    return T.replace("\n", "\n" + Pad(Depth));
 }
 
 QJsonArray IdsJson(const TIntList &List)
@@ -95,13 +140,11 @@ void RvPackList(const QString &Archive, QIODevice &Out)
     TArchiveFile A(Archive);
     QByteArray Text;
     for (int I = 0; I < A->Count(); ++I) {
+        // Put together piece by piece: a name is stored bytes, printed as
+        // they are, never a pattern ("50%1 off.txt" stays as it is).
         const TTOCEntry E = A->GetEntry(I);
-        Text += QStringLiteral("%1\t%2\t%3\t%4\n")
-                    .arg(I)
-                    .arg(E.Name)
-                    .arg(E.PackedSize)
-                    .arg(RvZip::Hex(E.Digest))
-                    .toUtf8();
+        Text += QByteArray::number(I) + '\t' + E.RawName + '\t' + QByteArray::number(E.PackedSize) + '\t'
+                + RvZip::Hex(E.Digest).toLatin1() + '\n';
     }
     Write(Out, Text);
 }
@@ -117,12 +160,10 @@ void RvPackExtract(const QString &Archive, const QString &Name, QIODevice &Out)
 
 void RvPackVerify(const QString &Archive, QIODevice &Out)
 {
+    // Each entry is only hashed on the way: nothing of it is kept.
     TArchiveFile A(Archive);
-    QBuffer Buffer;
-    Buffer.open(QIODevice::ReadWrite);
-    QBuffer *Dest = &Buffer;
     for (int I = 0; I < A->Count(); ++I)
-        A->ExtractEntry(I, Dest);
+        A->VerifyEntry(I);
     Write(Out, QStringLiteral("ok %1 entries\n").arg(A->Count()).toUtf8());
 }
 
@@ -134,10 +175,6 @@ void RvPackDump(const QString &DicPath, QIODevice &Out)
     Dm.LoadMuscles();
     Dm.LoadExercises();
     Dm.LoadWorkouts();
-
-    QJsonArray Muscles;
-    for (const TMuscle *M : std::as_const(Dm.Muscles))
-        Muscles.append(MuscleJson(M));
 
     QJsonArray Exercises;
     for (const TExercise *E : std::as_const(Dm.Exercises)) {
@@ -178,10 +215,9 @@ void RvPackDump(const QString &DicPath, QIODevice &Out)
                                     {QStringLiteral("days"), Days}});
     }
 
-    const QJsonObject Root{{QStringLiteral("muscles"), Muscles},
-                           {QStringLiteral("exercises"), Exercises},
-                           {QStringLiteral("workouts"), Workouts}};
-    Write(Out, QJsonDocument(Root).toJson(QJsonDocument::Indented));
+    // The object's keys in the order QJsonDocument writes them.
+    Write(Out, "{\n    \"exercises\": " + IndentedJson(Exercises, 1) + ",\n    \"muscles\": "
+                   + MusclesJson(Dm.Muscles, 1) + ",\n    \"workouts\": " + IndentedJson(Workouts, 1) + "\n}\n");
 }
 
 void RvPackFavs(const QString &DbPath, QIODevice &Out)
