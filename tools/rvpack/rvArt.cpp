@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 
 const int RvFrontMuscleIds[RvBodyMapFrontRows] = {30, 15, 17, 34, 9, 3, 2, 20, 36, 28};
@@ -260,6 +261,7 @@ QPainterPath ToPainterPath(const TPathData &D)
 struct TRegion {
     int Muscle = 0;
     QPainterPath Path;
+    bool Part = false;   // part of a larger region ("within"): not on the body map
 };
 
 struct TView {
@@ -419,7 +421,7 @@ void ReadView(const QJsonObject &Root, bool Back, TView &V)
                 Fail(Item, QStringLiteral("\"within\": no region of muscle %1 above this one").arg(Outer));
             Path = Path.intersected(Area);
         }
-        V.Regions.append({Muscle, Path});
+        V.Regions.append({Muscle, Path, E.contains(QStringLiteral("within"))});
     }
     const QJsonArray Lines = ReadList(O, Name, QStringLiteral("lines"), false);
     for (int I = 0; I < Lines.size(); ++I) {
@@ -499,7 +501,7 @@ QPen DevicePen(const QColor &C, double Width)
 
 // Lit(muscle) gives 0 (neutral), 1 (primary) or 2 (secondary). T maps the
 // design space onto Img; Px is the size of one picture pixel in device pixels.
-// MapOnly draws the regions of the body-map muscles alone.
+// MapOnly draws the regions of the body-map muscles alone, without their parts.
 void PaintFigure(QImage &Img, const QTransform &T, const TView &V, const TFigureStyle &S,
                  double Px, const std::function<int(int)> &Lit, bool MapOnly = false)
 {
@@ -537,7 +539,7 @@ void PaintFigure(QImage &Img, const QTransform &T, const TView &V, const TFigure
     QList<int> Level(V.Regions.size(), -1);
     for (qsizetype I = 0; I < V.Regions.size(); ++I) {
         const TRegion &R = V.Regions.at(I);
-        if (MapOnly && !IsBodyMapMuscle(R.Muscle))
+        if (MapOnly && (R.Part || !IsBodyMapMuscle(R.Muscle)))
             continue;
         Level[I] = Lit(R.Muscle);
         L.setPen(DevicePen(Edge[Level[I]], S.EdgeWidth * Px));
@@ -1015,6 +1017,58 @@ QTransform RvMuscleMapTransform(bool Back, int Scale)
     return T;
 }
 
+namespace {
+
+// The picture in at most 256 colours, which keeps its file at half the size:
+// the map's flat colours and the most frequent blends along their edges are
+// kept exactly, a rare blend takes the nearest of them.
+QImage WithPalette(const QImage &Img, const QList<QRgb> &Keep)
+{
+    QHash<QRgb, int> Count;
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb *Line = reinterpret_cast<const QRgb *>(Img.constScanLine(Y));
+        for (int X = 0; X < Img.width(); ++X)
+            ++Count[Line[X]];
+    }
+    QList<QRgb> Colours = Count.keys();
+    std::sort(Colours.begin(), Colours.end(), [&Count](QRgb A, QRgb B) {
+        return Count.value(A) != Count.value(B) ? Count.value(A) > Count.value(B) : A < B;
+    });
+    // The flat colours first, however few pixels they cover.
+    QList<QRgb> Table;
+    for (QRgb Flat : Keep)
+        if (Count.contains(Flat | 0xFF000000u))
+            Table << (Flat | 0xFF000000u);
+    for (QRgb C : std::as_const(Colours))
+        if (Table.size() < 256 && !Table.contains(C))
+            Table << C;
+    QHash<QRgb, int> Index;
+    for (QRgb C : std::as_const(Colours)) {
+        int Best = 0;
+        qint64 BestDist = -1;
+        for (int I = 0; I < Table.size() && BestDist != 0; ++I) {
+            const int R = qRed(C) - qRed(Table[I]), G = qGreen(C) - qGreen(Table[I]), B = qBlue(C) - qBlue(Table[I]);
+            const qint64 D = qint64(R) * R + qint64(G) * G + qint64(B) * B;
+            if (BestDist < 0 || D < BestDist) {
+                Best = I;
+                BestDist = D;
+            }
+        }
+        Index.insert(C, Best);
+    }
+    QImage Out(Img.size(), QImage::Format_Indexed8);
+    Out.setColorTable(Table);
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb *Line = reinterpret_cast<const QRgb *>(Img.constScanLine(Y));
+        uchar *To = Out.scanLine(Y);
+        for (int X = 0; X < Img.width(); ++X)
+            To[X] = uchar(Index.value(Line[X]));
+    }
+    return Out;
+}
+
+} // namespace
+
 QImage RvRenderMuscleMap(const TRvFigure &Figure, const QList<int> &Primary, const QList<int> &Secondary,
                          const QHash<int, int> &ParentOf, int Scale)
 {
@@ -1029,7 +1083,10 @@ QImage RvRenderMuscleMap(const TRvFigure &Figure, const QList<int> &Primary, con
     for (bool Back : {false, true})
         PaintFigure(Img, RvMuscleMapTransform(Back, Scale), Figure.Views[Back ? 1 : 0], S, Scale,
                     [&](int Id) { return Strong.contains(Id) ? 1 : Light.contains(Id) ? 2 : 0; });
-    return Img.convertToFormat(QImage::Format_RGB32);
+    QList<QRgb> Flat{0xFFFFFF, RvWorkedPrimaryRgb, RvWorkedSecondaryRgb, RvWorkedNeutralRgb};
+    for (const QColor &C : {S.Outline, S.Skin, S.MuscleEdge, S.Detail, QColor(0x8E1C1C), QColor(0xD0785A)})
+        Flat << (C.rgb() & 0xFFFFFF);
+    return WithPalette(Img.convertToFormat(QImage::Format_RGB32), Flat);
 }
 
 bool RvLeaderStart(const TRvFigure &Figure, bool Back, int Row, QPointF &From)

@@ -40,7 +40,8 @@ QSet<int> RvRegionMuscles(const TRvFigure &Figure);
 
 // The "muscles worked" map of an exercise, (200 * Scale) pixels square: the
 // front and the back view side by side, filling the height. Regions lit by
-// Primary are drawn strong, those lit by Secondary alone light.
+// Primary are drawn strong, those lit by Secondary alone light. The picture
+// has a palette of at most 256 colours.
 QImage RvRenderMuscleMap(const TRvFigure &Figure, const QList<int> &Primary, const QList<int> &Secondary,
                          const QHash<int, int> &ParentOf, int Scale);
 
