@@ -177,11 +177,23 @@ void TFrmMain::ShowExercise()
             HasPicture = true;
         Image->setPixmap(QPixmap::fromImage(*Picture));
     };
+    // A high-density screen gets the pictures drawn at twice the size, shown
+    // at the same size on the page; the plain ones where the archive has none.
+    const bool Dense = pnlExPics->devicePixelRatioF() > 1;
+    const auto Load = [Dense](const auto &Get) {
+        if (Dense)
+            if (std::unique_ptr<QImage> Sharp = Get(2)) {
+                Sharp->setDevicePixelRatio(2);
+                return Sharp;
+            }
+        return Get(1);
+    };
+    const int Id = Ex->Id;
     imgExPic1->clear();
-    Put(imgExPic1, DmMain->GetPicture1(Ex->Id));
+    Put(imgExPic1, Load([this, Id](int Scale) { return DmMain->GetPicture1(Id, Scale); }));
     imgExPic1->setAccessibleName(Ex->Name + QStringLiteral(": start and end position"));
     imgExPic2->clear();
-    Put(imgExPic2, DmMain->GetPicture2(Ex->Id));
+    Put(imgExPic2, Load([this, Id](int Scale) { return DmMain->GetPicture2(Id, Scale); }));
     imgExPic2->setAccessibleName(Ex->Name + QStringLiteral(": muscles worked"));
     if (pnlExPics->isHidden() == HasPicture)
         pnlExPics->setVisible(HasPicture);

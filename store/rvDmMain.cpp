@@ -173,12 +173,12 @@ std::unique_ptr<QImage> TDmMain::GetPicture(int ExId, const char *Suffix)
     return Image;
 }
 
-std::unique_ptr<QImage> TDmMain::GetPicture1(int ExId)
+std::unique_ptr<QImage> TDmMain::GetPicture1(int ExId, int Scale)
 {
-    return GetPicture(ExId, "1");
+    return GetPicture(ExId, Scale == 2 ? "1@2x" : "1");
 }
 
-std::unique_ptr<QImage> TDmMain::GetPicture2(int ExId)
+std::unique_ptr<QImage> TDmMain::GetPicture2(int ExId, int Scale)
 {
-    return GetPicture(ExId, "2");
+    return GetPicture(ExId, Scale == 2 ? "2@2x" : "2");
 }

@@ -94,8 +94,9 @@ public:
     QString GetInstructions(int ExId);
     QString GetTips(int ExId);
     // Null when the entry is missing or empty; ERvError when it is not a picture.
-    std::unique_ptr<QImage> GetPicture1(int ExId);
-    std::unique_ptr<QImage> GetPicture2(int ExId);
+    // Scale 2 reads the picture drawn at twice the size (ex<Id>_1@2x.png).
+    std::unique_ptr<QImage> GetPicture1(int ExId, int Scale = 1);
+    std::unique_ptr<QImage> GetPicture2(int ExId, int Scale = 1);
 
     // --- user data
     // Replaces both lists with the file's content; no file is no error.

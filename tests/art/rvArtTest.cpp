@@ -6,6 +6,7 @@
 #include "rvRawPicture.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,36 +185,164 @@ TEST(RvArt, LeaderLinesEndOnTheRowsAtTheInnerEdge)
     }
 }
 
-TEST(RvArt, WorkedPictureLightsTheGivenMuscles)
+// Every muscle's parent from the catalogue's muscle list, with the muscles
+// the catalogue is getting (top-level ones and the brachioradialis under the
+// elbow flexors).
+const QHash<int, int> &ParentOf()
+{
+    static const QHash<int, int> Parents = [] {
+        QHash<int, int> P{{40, 0}, {41, 0}, {42, 0}, {43, 0}, {122, 34}};
+        QFile F(QStringLiteral(RV_DATA_DIR "/muscles.json"));
+        EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+        for (const QJsonValue &M : QJsonDocument::fromJson(F.readAll())["muscles"].toArray())
+            P.insert(M["id"].toInt(), M["parent"].toInt());
+        return P;
+    }();
+    return Parents;
+}
+
+// The muscle map's layout: front on the left, back on the right, the axis of
+// each view at x 63 and 137, design units at half size, y 0 half a pixel up.
+QPoint MapPixel(bool Back, QPointF Design, int Scale)
+{
+    const double X = (Back ? 137 : 63) + (Design.x() - 100) * 0.5;
+    const double Y = -0.5 + Design.y() * 0.5;
+    return QPoint(qFloor(X * Scale), qFloor(Y * Scale));
+}
+
+QRgb Rgb(const QImage &Img, QPoint At) { return Img.pixel(At) & 0xFFFFFF; }
+
+TEST(RvArt, MuscleMapLightsEveryBodyMapRowAtItsLeader)
 {
     struct TView { bool Back; int Rows; const int *Ids; };
-    for (const TView &V : {TView{false, RvBodyMapFrontRows, RvFrontMuscleIds},
-                           TView{true, RvBodyMapBackRows, RvBackMuscleIds}}) {
-        for (int R = 0; R < V.Rows; ++R) {
-            const int Id = V.Ids[R];
-            SCOPED_TRACE(QStringLiteral("%1 muscle %2").arg(V.Back ? "back" : "front").arg(Id).toStdString());
-            QPointF From;
-            ASSERT_TRUE(RvLeaderStart(Figure(), V.Back, R, From));
-            const QPointF Mapped = RvWorkedTransform().map(From);
-            const QPoint At(qFloor(Mapped.x()), qFloor(Mapped.y()));
-            // Lit by each list, and not lit by other muscles.
-            const QImage Strong = RvRenderWorked(Figure(), V.Back, {1000, Id}, {});
-            const QImage Light = RvRenderWorked(Figure(), V.Back, {}, {Id});
-            const QImage Both = RvRenderWorked(Figure(), V.Back, {Id}, {Id});
-            const QImage Other = RvRenderWorked(Figure(), V.Back, {V.Ids[(R + 1) % V.Rows]}, {});
-            EXPECT_EQ(Strong.size(), QSize(200, 200));
-            EXPECT_EQ(Strong.pixel(At) & 0xFFFFFF, RvWorkedPrimaryRgb);
-            EXPECT_EQ(Light.pixel(At) & 0xFFFFFF, RvWorkedSecondaryRgb);
-            EXPECT_EQ(Both.pixel(At) & 0xFFFFFF, RvWorkedPrimaryRgb);
-            EXPECT_EQ(Other.pixel(At) & 0xFFFFFF, RvWorkedNeutralRgb);
+    for (int Scale : {1, 2}) {
+        const QImage Plain = RvRenderMuscleMap(Figure(), {}, {}, ParentOf(), Scale);
+        EXPECT_EQ(Plain.size(), QSize(200 * Scale, 200 * Scale));
+        for (const TView &V : {TView{false, RvBodyMapFrontRows, RvFrontMuscleIds},
+                               TView{true, RvBodyMapBackRows, RvBackMuscleIds}}) {
+            for (int R = 0; R < V.Rows; ++R) {
+                const int Id = V.Ids[R];
+                SCOPED_TRACE(QStringLiteral("%1 muscle %2 at %3x").arg(V.Back ? "back" : "front").arg(Id).arg(Scale)
+                                 .toStdString());
+                QPointF From;
+                ASSERT_TRUE(RvLeaderStart(Figure(), V.Back, R, From));
+                const QPoint At = MapPixel(V.Back, From, Scale);
+                // Lit by each list, and not lit by other muscles.
+                const int Other = V.Ids[(R + 1) % V.Rows];
+                EXPECT_EQ(Rgb(RvRenderMuscleMap(Figure(), {1000, Id}, {}, ParentOf(), Scale), At), RvWorkedPrimaryRgb);
+                EXPECT_EQ(Rgb(RvRenderMuscleMap(Figure(), {}, {Id}, ParentOf(), Scale), At), RvWorkedSecondaryRgb);
+                EXPECT_EQ(Rgb(RvRenderMuscleMap(Figure(), {Id}, {Id}, ParentOf(), Scale), At), RvWorkedPrimaryRgb);
+                EXPECT_EQ(Rgb(RvRenderMuscleMap(Figure(), {Other}, {}, ParentOf(), Scale), At), RvWorkedNeutralRgb);
+                EXPECT_EQ(Rgb(Plain, At), RvWorkedNeutralRgb);
+            }
+        }
+        // Nothing lit: no strong or light colour anywhere, white around the figures.
+        EXPECT_EQ(Plain.pixel(2 * Scale, 100 * Scale), qRgb(255, 255, 255));
+        EXPECT_EQ(Plain.pixel(100 * Scale, 100 * Scale), qRgb(255, 255, 255));
+        for (int Y = 0; Y < Plain.height(); ++Y)
+            for (int X = 0; X < Plain.width(); ++X)
+                ASSERT_LT(qRed(Plain.pixel(X, Y)) - qBlue(Plain.pixel(X, Y)), 30) << X << "," << Y;
+    }
+}
+
+TEST(RvArt, MuscleMapLightsAMuscleItsPartsAndNoParentOrNeighbour)
+{
+    // Places of the muscles in the design space of their view.
+    struct TPlace { const char *Name; bool Back; QPointF At; };
+    const TPlace FrontDelt{"front deltoid", false, {128.8, 66}}, SideDelt{"side deltoid", false, {141, 85}},
+        RearDelt{"rear deltoid", true, {137, 82}}, UpperChest{"upper chest", false, {112, 74}},
+        LowerChest{"lower chest", false, {112, 95}}, FrontNeck{"front of the neck", false, {104.5, 58}},
+        BackNeck{"back of the neck", true, {100, 52}}, UpperTrap{"upper trapezius", true, {115, 62}},
+        LowerTrap{"middle trapezius", true, {105, 90}}, Biceps{"biceps", false, {138, 120}},
+        Brachialis{"brachialis", false, {145.5, 138}}, Brachioradialis{"brachioradialis", false, {156, 175}},
+        LongHead{"triceps long head", true, {134, 125}}, LateralHead{"triceps lateral head", true, {142.5, 118}},
+        Flexors{"wrist flexors", false, {148, 180}}, Extensors{"wrist extensors", true, {150, 180}},
+        GluteMax{"gluteus maximus", true, {110, 228}}, GluteMed{"gluteus medius", true, {115, 207.5}},
+        InnerHam{"inner hamstrings", true, {108, 265}}, OuterHam{"outer hamstring", true, {121, 265}},
+        Gastroc{"gastrocnemius", true, {108, 315}}, Soleus{"soleus", true, {113.2, 358}},
+        RectusFem{"rectus femoris", false, {114, 245}}, VastusLat{"vastus lateralis", false, {125, 245}},
+        VastusMed{"vastus medialis", false, {108, 275}}, Iliopsoas{"iliopsoas", false, {113.5, 217}},
+        Cuff{"rotator cuff", true, {127, 92}}, Serratus{"serratus", false, {122.5, 112}},
+        Lumborum{"quadratus lumborum", true, {109, 190}}, Transversus{"transversus", false, {117, 201}},
+        Rectus{"rectus abdominis", false, {107, 140}}, Obliques{"obliques", false, {117, 188}};
+    struct TCase {
+        QList<int> Primary;
+        QList<TPlace> Lit, Unlit;
+    };
+    const QList<TCase> Cases = {
+        {{32}, {RearDelt}, {FrontDelt, SideDelt}},                // rear delt: no front deltoid
+        {{15}, {FrontDelt, SideDelt, RearDelt}, {UpperChest}},     // the whole muscle
+        {{102}, {FrontDelt}, {SideDelt, RearDelt}},
+        {{103}, {SideDelt}, {FrontDelt, RearDelt}},
+        {{104}, {UpperChest}, {LowerChest, FrontDelt}},
+        {{105}, {LowerChest}, {UpperChest}},
+        {{17}, {UpperChest, LowerChest}, {FrontDelt}},
+        {{12}, {UpperTrap, LowerTrap}, {BackNeck, FrontNeck}},    // traps alone leave the neck be
+        {{100}, {UpperTrap}, {LowerTrap, BackNeck}},
+        {{101}, {LowerTrap}, {UpperTrap, BackNeck}},
+        {{30}, {BackNeck, FrontNeck}, {UpperTrap}},
+        {{106}, {Biceps}, {Brachialis, Brachioradialis}},
+        {{107}, {Brachialis}, {Biceps, Brachioradialis}},
+        {{122}, {Brachioradialis}, {Biceps, Brachialis, Flexors}},
+        {{34}, {Biceps, Brachialis, Brachioradialis}, {Flexors}},
+        {{108}, {LongHead}, {LateralHead}},
+        {{109}, {LateralHead}, {LongHead}},
+        {{112}, {Flexors}, {Extensors, Brachioradialis}},
+        {{113}, {Extensors}, {Flexors}},
+        {{2}, {Flexors, Extensors}, {}},
+        {{114}, {GluteMax}, {GluteMed}},
+        {{115}, {GluteMed}, {GluteMax}},
+        {{120}, {InnerHam}, {OuterHam}},
+        {{119}, {OuterHam}, {InnerHam}},
+        {{121}, {Gastroc}, {Soleus}},
+        {{26}, {Soleus}, {Gastroc}},
+        {{116}, {RectusFem}, {VastusLat, VastusMed, Iliopsoas}},
+        {{117}, {VastusLat}, {RectusFem, VastusMed}},
+        {{118}, {VastusMed}, {RectusFem, VastusLat}},
+        {{36}, {RectusFem, VastusLat, VastusMed}, {Iliopsoas}},
+        {{40}, {Iliopsoas}, {RectusFem}},
+        {{41}, {Cuff}, {RearDelt, LowerTrap}},
+        {{42}, {Serratus}, {Obliques, LowerChest}},
+        {{43}, {Lumborum}, {}},
+        {{111}, {Transversus}, {Rectus, Obliques}},
+        {{110}, {Rectus}, {Transversus}},
+        {{3}, {Obliques}, {Transversus, Serratus, Lumborum}},
+    };
+    for (const TCase &C : Cases) {
+        for (int Scale : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("muscle %1 at %2x").arg(C.Primary.first()).arg(Scale).toStdString());
+            const QImage Img = RvRenderMuscleMap(Figure(), C.Primary, {}, ParentOf(), Scale);
+            for (const TPlace &P : C.Lit)
+                EXPECT_EQ(Rgb(Img, MapPixel(P.Back, P.At, Scale)), RvWorkedPrimaryRgb) << P.Name;
+            // Not lit: no red (a lit neighbour's edge may touch the pixel).
+            for (const TPlace &P : C.Unlit) {
+                const QRgb C = Rgb(Img, MapPixel(P.Back, P.At, Scale));
+                EXPECT_LT(qRed(C) - qBlue(C), 30) << P.Name;
+            }
         }
     }
-    // Nothing lit: no strong or light colour anywhere, white around the figure.
-    const QImage Plain = RvRenderWorked(Figure(), false, {}, {});
-    EXPECT_EQ(Plain.pixel(2, 100), qRgb(255, 255, 255));
-    for (int Y = 0; Y < 200; ++Y)
-        for (int X = 0; X < 200; ++X)
-            ASSERT_LT(qRed(Plain.pixel(X, Y)) - qBlue(Plain.pixel(X, Y)), 30) << X << "," << Y;
+    // A muscle drawn nowhere, nor its parts, lights its nearest drawn ancestor.
+    QHash<int, int> Parents = ParentOf();
+    Parents.insert(900, 105);
+    Parents.insert(901, 900);
+    const QImage Img = RvRenderMuscleMap(Figure(), {901}, {}, Parents, 1);
+    EXPECT_EQ(Rgb(Img, MapPixel(false, LowerChest.At, 1)), RvWorkedPrimaryRgb);
+    EXPECT_EQ(Rgb(Img, MapPixel(false, UpperChest.At, 1)), RvWorkedNeutralRgb);
+    EXPECT_EQ(Rgb(Img, MapPixel(false, FrontDelt.At, 1)), RvWorkedNeutralRgb);
+    EXPECT_EQ(RvLitMuscles(Figure(), {901}, Parents), QSet<int>{105});
+    EXPECT_EQ(RvLitMuscles(Figure(), {32, 12}, ParentOf()), (QSet<int>{32, 12, 100, 101}));
+}
+
+TEST(RvArt, BodyMapShowsTheBodyMapMusclesOnly)
+{
+    // The body map keeps one plain region per body-map muscle: the lines
+    // between the parts of a muscle are not drawn on it.
+    const QImage Front = Picture("bodyfront");
+    // Where the upper and the lower chest meet (design x 112, y 80; the
+    // front body map starts at design x 30): one plain colour across.
+    const QPoint Split(112 - 30, 80);
+    for (int Dy = -3; Dy <= 3; ++Dy)
+        EXPECT_EQ(Front.pixel(Split + QPoint(0, Dy)), Front.pixel(Split + QPoint(0, -5))) << Dy;
 }
 
 // ---- Broken sources
@@ -261,9 +390,12 @@ TEST(RvArt, BrokenSourcesNameTheFileAndTheItem)
         {"unknown command", Edited([](QJsonObject &R) {
              EditElement(R, "back", "lines", 0, [](QJsonObject &E) { E["d"] = "M 100 140 X 100 200"; });
          }), {"back lines #1 (spine)", "unknown command 'X'"}},
-        {"muscle outside the body map", Edited([](QJsonObject &R) {
-             EditElement(R, "back", "regions", 0, [](QJsonObject &E) { E["muscle"] = 999; });
+        {"no muscle", Edited([](QJsonObject &R) {
+             EditElement(R, "back", "regions", 0, [](QJsonObject &E) { E["muscle"] = 0; });
          }), {"back regions #1 (rear deltoid)", "muscle"}},
+        {"part of a muscle drawn nowhere above", Edited([](QJsonObject &R) {
+             EditElement(R, "front", "regions", 0, [](QJsonObject &E) { E["within"] = 17; });
+         }), {"front regions #1 (deltoid)", "\"within\": no region of muscle 17"}},
         {"half shape off the axis", Edited([](QJsonObject &R) {
              EditElement(R, "front", "body", 0, [](QJsonObject &E) {
                  E["d"] = E["d"].toString().replace("M 100 5", "M 104 5");

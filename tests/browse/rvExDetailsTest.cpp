@@ -225,6 +225,43 @@ TEST_F(BrowseTest, PicturesOfAnEarlierExerciseNeverStayOnThePage)
     }
 }
 
+// Runs at the screen's own pixel ratio and again on a screen scaled by two
+// (see CMakeLists.txt): the pictures drawn at twice the size where the
+// archive has them, the plain ones otherwise, always 200 by 200 on the page.
+TEST_F(BrowseTest, HighDensityScreensGetThePicturesDrawnAtTwiceTheSize)
+{
+    TRvTestCatalog C = DetailsCatalogue();
+    C.PictureEntry(QStringLiteral("ex1_1@2x.png"), RvPngBytes(RvTestPicture(Qt::magenta, 400, 400)))
+        .PictureEntry(QStringLiteral("ex2_1@2x.png"), QByteArray())   // empty: the plain one
+        .PictureEntry(QStringLiteral("ex9_2@2x.png"), RvPngBytes(RvTestPicture(Qt::cyan, 400, 400)));
+    Start(C);
+    const bool Dense = Frm->devicePixelRatioF() > 1;
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+        ASSERT_TRUE(Dense);
+    // The colour a picture shows (invalid: none); a picture shown is 200 by 200 on the page.
+    const auto Shown = [](const QLabel *L) {
+        const QPixmap P = L->pixmap();
+        if (P.isNull())
+            return QColor();
+        EXPECT_EQ(P.deviceIndependentSize().toSize(), QSize(200, 200)) << L->objectName().toStdString();
+        EXPECT_EQ(L->sizeHint(), QSize(200, 200)) << L->objectName().toStdString();
+        return P.toImage().pixelColor(P.width() / 2, P.height() / 2);
+    };
+    const struct {
+        int Id;
+        QColor Pic1, Pic2;
+    } Steps[] = {
+        {1, Dense ? QColor(Qt::magenta) : QColor(Qt::red), Qt::blue},   // no twin for the second
+        {2, Qt::green, QColor()},
+        {9, QColor(), Dense ? QColor(Qt::cyan) : QColor(Qt::yellow)},
+    };
+    for (const auto &S : Steps) {
+        ShowExercise(S.Id);
+        EXPECT_EQ(Shown(Frm->imgExPic1), S.Pic1) << S.Id;
+        EXPECT_EQ(Shown(Frm->imgExPic2), S.Pic2) << S.Id;
+    }
+}
+
 TEST_F(BrowseTest, UnknownExerciseShowsNotFoundAndNothingOfTheLastOne)
 {
     Start(DetailsCatalogue());

@@ -228,11 +228,10 @@ TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
     EXPECT_EQ(Dm.GetTips(2), QStringLiteral("First tip.\nSecond tip."));
     EXPECT_EQ(Dm.ReadBytes(QStringLiteral("glossary.html")), QByteArray(GlossaryHtml));
 
-    // Pictures: the movement of the exercise's pose with its targets; the
-    // muscle map lights the link's muscle with its ancestors and descendants.
+    // Pictures: the movement of the exercise's pose with its targets, and the
+    // muscle map of the links as written (it lights their parts), at 1x and 2x.
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
     const TRvPoseLibraryPtr Poses = RvLoadPoses(SourceDir);
-    const QList<int> Primary{1, 2, 3}, Secondary{4};
     const auto Front = Dm.GetPicture1(1), Back = Dm.GetPicture2(1);
     ASSERT_TRUE(Front && Back);
     EXPECT_EQ(Front->size(), QSize(200, 200));
@@ -243,8 +242,13 @@ TEST(BuildCatalogue, SoundSourcesLoadBackAsWritten)
     Move.ParentOf = {{1, 0}, {2, 1}, {3, 2}, {4, 0}};
     EXPECT_EQ(Front->convertToFormat(QImage::Format_ARGB32),
               RvDrawMovement(*Poses, *Figure, Move, 1).convertToFormat(QImage::Format_ARGB32));
+    const QHash<int, int> ParentOf{{1, 0}, {2, 1}, {3, 2}, {4, 0}};
+    const auto Sharp = Dm.GetPicture2(1, 2);
+    ASSERT_TRUE(Sharp);
     EXPECT_EQ(Back->convertToFormat(QImage::Format_ARGB32),
-              RvRenderWorked(*Figure, true, Primary, Secondary).convertToFormat(QImage::Format_ARGB32));
+              RvRenderMuscleMap(*Figure, {2}, {4}, ParentOf, 1).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(Sharp->convertToFormat(QImage::Format_ARGB32),
+              RvRenderMuscleMap(*Figure, {2}, {4}, ParentOf, 2).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(BuildCatalogue, SameSourcesGiveSameBytes)

@@ -1,8 +1,10 @@
 // The archives the build leaves beside the program: they load, every
 // reference resolves, and the catalogue holds what the pages promise.
+#include "rvArt.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtMath>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +195,120 @@ TEST_F(ShippedCatalogue, TenKettlebellExercisesShip)
     }
     ASSERT_GT(Sources, 0) << "no exercise sources in " << ExerciseDir.toStdString();
     EXPECT_GE(Kettlebell, 10);
+}
+
+// ---- Muscle maps (the second picture of every exercise)
+
+constexpr QRgb Strong = 0xC62828;    // a primary muscle
+
+// The map's layout: front on the left, back on the right, each view's axis
+// (design x 100) at x 63 and 137, design units at half size.
+QRgb MapColour(const QImage &Map, bool Back, double X, double Y)
+{
+    const int Scale = Map.width() / 200;
+    const double Px = (Back ? 137 : 63) + (X - 100) * 0.5, Py = -0.5 + Y * 0.5;
+    return Map.pixel(qFloor(Px * Scale), qFloor(Py * Scale)) & 0xFFFFFF;
+}
+
+// The primary muscles of an exercise with all their parts: what its map must show.
+QSet<int> PrimaryWithParts(const TExercise *E)
+{
+    QSet<int> Ids;
+    for (const TExMs *L : E->MuscleLinks)
+        if (L->Role == 0 && (L->Flags & 1) && L->Muscle) {
+            QList<TMuscle *> Subtree;
+            L->Muscle->CollectSubtree(Subtree);
+            for (const TMuscle *M : Subtree)
+                Ids.insert(M->Id);
+        }
+    return Ids;
+}
+
+TEST_F(ShippedCatalogue, MuscleMapsAreSharpAndTellDifferentTargetsApart)
+{
+    for (int Scale : {1, 2}) {
+        SCOPED_TRACE(Scale);
+        QHash<QByteArray, const TExercise *> ByPicture;
+        for (const TExercise *E : FDm->Exercises) {
+            const auto Map = FDm->GetPicture2(E->Id, Scale);
+            ASSERT_TRUE(Map) << "exercise " << E->Id;
+            ASSERT_EQ(Map->size(), QSize(200 * Scale, 200 * Scale)) << "exercise " << E->Id;
+            const QImage Img = Map->convertToFormat(QImage::Format_RGB32);
+            int Lit = 0;
+            for (int Y = 0; Y < Img.height(); ++Y)
+                for (int X = 0; X < Img.width(); ++X)
+                    Lit += (Img.pixel(X, Y) & 0xFFFFFF) == Strong;
+            EXPECT_GE(Lit, 4 * Scale * Scale) << "exercise " << E->Id << " lights nothing";
+            const QByteArray Key = QCryptographicHash::hash(
+                QByteArrayView(Img.constBits(), Img.sizeInBytes()), QCryptographicHash::Sha1);
+            if (const TExercise *Twin = ByPicture.value(Key)) {
+                EXPECT_EQ(PrimaryWithParts(E), PrimaryWithParts(Twin))
+                    << "exercises " << Twin->Id << " and " << E->Id << " share a muscle map";
+            }
+            ByPicture.insert(Key, E);
+        }
+    }
+}
+
+TEST_F(ShippedCatalogue, MuscleMapsShowTheWorkOfLookalikeExercises)
+{
+    // Pairs that train different parts of the same muscle.
+    const struct { int A, B; const char *What; } Pairs[] = {
+        {1, 2, "flat and incline bench press"},
+        {89, 90, "wrist curl and reverse wrist curl"},
+        {79, 81, "skull crusher and pushdown"},
+        {45, 48, "Y raise and high pull"},
+        {189, 185, "seated and standing calf raise"},
+    };
+    for (const auto &P : Pairs)
+        for (int Scale : {1, 2}) {
+            const auto A = FDm->GetPicture2(P.A, Scale), B = FDm->GetPicture2(P.B, Scale);
+            ASSERT_TRUE(A && B) << P.What;
+            EXPECT_NE(*A, *B) << P.What << " at " << Scale << "x";
+        }
+
+    // Face pull and reverse pec deck: no front deltoid (design points of the
+    // front view's front and side deltoid).
+    for (int Id : {35, 36})
+        for (int Scale : {1, 2}) {
+            const auto Map = FDm->GetPicture2(Id, Scale);
+            ASSERT_TRUE(Map) << Id;
+            // No red anywhere over the front of the shoulder.
+            for (double Y = 62; Y <= 100; Y += 1)
+                for (double X = 122; X <= 147; X += 1) {
+                    const QRgb C = MapColour(*Map, false, X, Y);
+                    ASSERT_LT(qRed(C) - qBlue(C), 30) << Id << " at " << X << "," << Y;
+                }
+            EXPECT_EQ(MapColour(*Map, true, 137, 82), Strong) << Id << ": rear deltoid";
+        }
+
+    // Neck extension: the back of the neck (back view, on the axis under the skull).
+    for (int Scale : {1, 2}) {
+        const auto Map = FDm->GetPicture2(95, Scale);
+        ASSERT_TRUE(Map);
+        EXPECT_EQ(MapColour(*Map, true, 100, 52), Strong);
+        EXPECT_EQ(MapColour(*Map, true, 100, 55), Strong);
+    }
+}
+
+TEST_F(ShippedCatalogue, EveryPrimaryMuscleHasARegionOfItsOwn)
+{
+    const TRvFigurePtr Figure = RvLoadFigure(QDir(QStringLiteral(RV_TEST_ART_DIR "/..")).absolutePath());
+    const QSet<int> Drawn = RvRegionMuscles(*Figure);
+    QSet<int> Checked;
+    for (const TExercise *E : FDm->Exercises)
+        for (const TExMs *L : E->MuscleLinks) {
+            if (L->Role != 0 || !(L->Flags & 1) || !L->Muscle || Checked.contains(L->Muscle->Id))
+                continue;
+            Checked.insert(L->Muscle->Id);
+            QList<TMuscle *> Subtree;
+            L->Muscle->CollectSubtree(Subtree);
+            bool Found = false;
+            for (const TMuscle *M : Subtree)
+                Found = Found || Drawn.contains(M->Id);
+            EXPECT_TRUE(Found) << "muscle " << L->Muscle->Id << " " << L->Muscle->Name.toStdString()
+                               << " (a primary target of exercise " << E->Id << ") has no region";
+        }
 }
 
 TEST_F(ShippedCatalogue, ExercisesCoverEveryKindAndLevel)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -159,6 +160,9 @@ TEST(Rvpack, WrongUsageExitsWithTwo)
         {QStringLiteral("favs"), QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("build"), QStringLiteral("a")},
         {QStringLiteral("art")},
+        {QStringLiteral("sheet"), QStringLiteral("a")},
+        {QStringLiteral("sheet"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--scale"), QStringLiteral("x")},
+        {QStringLiteral("sheet"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--size"), QStringLiteral("2")},
     };
     for (const QStringList &Args : Cases) {
         SCOPED_TRACE(Args.join(QLatin1Char(' ')).toStdString());
@@ -276,4 +280,40 @@ TEST(Rvpack, DumpFollowsADeepMuscleChain)
     ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
     EXPECT_EQ(R.Out.count("\"children\""), Depth);
     EXPECT_EQ(R.Out.count("\"parentId\": "), Depth);
+TEST(Rvpack, SheetShowsEveryExercisesPicturesInAGrid)
+{
+    TRvTestCatalog C;
+    C.Muscle(1, QStringLiteral("Root"));
+    C.Exercise(5, QStringLiteral("Press")).Link(1).Exercise(7, QStringLiteral("Row")).Link(1);
+    C.Picture1(5, RvTestPicture(Qt::red))
+        .Picture2(5, RvTestPicture(Qt::blue))
+        .PictureEntry(QStringLiteral("ex5_2@2x.png"), RvPngBytes(RvTestPicture(Qt::cyan, 400, 400)))
+        .Picture1(7, RvTestPicture(Qt::green));
+    QTemporaryDir Dir;
+    const TRvCatalogFiles Files = C.WriteTo(Dir.path());
+    // Cells 412 by 226 pixels side by side: a caption 18 high over the two
+    // pictures, which start 6 pixels in.
+    struct TCase { QStringList Extra; int Scale; QColor Second; };
+    for (const TCase &T : {TCase{{}, 1, Qt::blue}, TCase{{QStringLiteral("--scale"), QStringLiteral("2")}, 2, Qt::cyan}}) {
+        SCOPED_TRACE(T.Scale);
+        const QString Out = Dir.filePath(QStringLiteral("sheet%1.png").arg(T.Scale));
+        const TRun R = Rvpack(QStringList{QStringLiteral("sheet"), Files.Pic, Out} + T.Extra);
+        ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+        const QImage Sheet(Out);
+        ASSERT_EQ(Sheet.size(), QSize(2 * 412, 226) * T.Scale);
+        const auto At = [&](int X, int Y) { return Sheet.pixelColor(X * T.Scale, Y * T.Scale); };
+        EXPECT_EQ(At(106, 118), QColor(Qt::red));
+        EXPECT_EQ(At(306, 118), T.Second);
+        EXPECT_EQ(At(412 + 106, 118), QColor(Qt::green));
+        EXPECT_EQ(At(412 + 306, 118), QColor(0xFFE0E0));   // missing: marked
+        // Captions: dark lettering in the band above the pictures.
+        for (int Cell : {0, 1}) {
+            int Dark = 0;
+            for (int Y = 0; Y < 18 * T.Scale; ++Y)
+                for (int X = Cell * 412 * T.Scale; X < (Cell * 412 + 200) * T.Scale; ++X)
+                    Dark += qGray(Sheet.pixel(X, Y)) < 100;
+            EXPECT_GT(Dark, 20) << "cell " << Cell;
+        }
+    }
+    EXPECT_EQ(Rvpack({QStringLiteral("sheet"), Dir.filePath(QStringLiteral("none.dat")), Dir.filePath(QStringLiteral("x.png"))}).Exit, 1);
 }

@@ -10,9 +10,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
 #include <QSet>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 
 const int RvFrontMuscleIds[RvBodyMapFrontRows] = {30, 15, 17, 34, 9, 3, 2, 20, 36, 28};
@@ -259,6 +261,7 @@ QPainterPath ToPainterPath(const TPathData &D)
 struct TRegion {
     int Muscle = 0;
     QPainterPath Path;
+    bool Part = false;   // part of a larger region ("within"): not on the body map
 };
 
 struct TView {
@@ -402,11 +405,23 @@ void ReadView(const QJsonObject &Root, bool Back, TView &V)
     for (int I = 0; I < Regions.size(); ++I) {
         const QJsonObject E = ElementAt(Regions, I, Name, QStringLiteral("regions"));
         const QString Item = ItemName(Name, QStringLiteral("regions"), I, E);
-        CheckKeys(E, Item, {"name", "muscle", "d", "symmetry"});
+        CheckKeys(E, Item, {"name", "muscle", "within", "d", "symmetry"});
         const int Muscle = E.value(QStringLiteral("muscle")).toInt(0);
-        if (!IsBodyMapMuscle(Muscle))
-            Fail(Item, QStringLiteral("\"muscle\" must be one of the body-map muscle ids"));
-        V.Regions.append({Muscle, ReadElement(E, Item, true)});
+        if (Muscle <= 0)
+            Fail(Item, QStringLiteral("\"muscle\" must be a muscle id"));
+        QPainterPath Path = ReadElement(E, Item, true);
+        // A part of a larger muscle may be drawn roughly and trimmed to it.
+        if (E.contains(QStringLiteral("within"))) {
+            const int Outer = E.value(QStringLiteral("within")).toInt(0);
+            QPainterPath Area;
+            for (const TRegion &R : std::as_const(V.Regions))
+                if (R.Muscle == Outer)
+                    Area.addPath(R.Path);
+            if (Area.isEmpty())
+                Fail(Item, QStringLiteral("\"within\": no region of muscle %1 above this one").arg(Outer));
+            Path = Path.intersected(Area);
+        }
+        V.Regions.append({Muscle, Path, E.contains(QStringLiteral("within"))});
     }
     const QJsonArray Lines = ReadList(O, Name, QStringLiteral("lines"), false);
     for (int I = 0; I < Lines.size(); ++I) {
@@ -486,8 +501,9 @@ QPen DevicePen(const QColor &C, double Width)
 
 // Lit(muscle) gives 0 (neutral), 1 (primary) or 2 (secondary). T maps the
 // design space onto Img; Px is the size of one picture pixel in device pixels.
+// MapOnly draws the regions of the body-map muscles alone, without their parts.
 void PaintFigure(QImage &Img, const QTransform &T, const TView &V, const TFigureStyle &S,
-                 double Px, const std::function<int(int)> &Lit)
+                 double Px, const std::function<int(int)> &Lit, bool MapOnly = false)
 {
     QPainter P(&Img);
     P.setRenderHint(QPainter::Antialiasing);
@@ -517,18 +533,26 @@ void PaintFigure(QImage &Img, const QTransform &T, const TView &V, const TFigure
         L.drawPath(Sh);
     const QColor Fill[3] = {S.Muscle, QColor(RvWorkedPrimaryRgb), QColor(RvWorkedSecondaryRgb)};
     const QColor Edge[3] = {S.MuscleEdge, QColor(0x8E1C1C), QColor(0xD0785A)};
-    // Neutral regions first, then the secondary and the primary ones, so that
-    // lit edges lie on top of the neutral ones they share.
-    for (int Pass : {0, 2, 1}) {
-        for (const TRegion &R : V.Regions) {
-            if (Lit(R.Muscle) != Pass)
-                continue;
-            L.setPen(DevicePen(Edge[Pass], S.EdgeWidth * Px));
-            L.setBrush(Fill[Pass]);
-            L.drawPath(R.Path);
-        }
+    // Regions in file order, so a part drawn over a larger muscle stays on
+    // top of it; then the edges of the lit ones again, the primary ones
+    // last, so that a lit edge lies on top of the neutral one it shares.
+    QList<int> Level(V.Regions.size(), -1);
+    for (qsizetype I = 0; I < V.Regions.size(); ++I) {
+        const TRegion &R = V.Regions.at(I);
+        if (MapOnly && (R.Part || !IsBodyMapMuscle(R.Muscle)))
+            continue;
+        Level[I] = Lit(R.Muscle);
+        L.setPen(DevicePen(Edge[Level[I]], S.EdgeWidth * Px));
+        L.setBrush(Fill[Level[I]]);
+        L.drawPath(R.Path);
     }
     L.setBrush(Qt::NoBrush);
+    for (int Pass : {2, 1}) {
+        L.setPen(DevicePen(Edge[Pass], S.EdgeWidth * Px));
+        for (qsizetype I = 0; I < V.Regions.size(); ++I)
+            if (Level[I] == Pass)
+                L.drawPath(V.Regions.at(I).Path);
+    }
     L.setPen(DevicePen(S.Detail, S.DetailWidth * Px));
     for (const QPainterPath &Line : V.Lines)
         L.drawPath(Line);
@@ -568,7 +592,7 @@ QImage RenderBodyMap(const TView &V, bool Back, int Scale)
     QTransform T;
     T.scale(Scale, Scale);
     T.translate(V.MapOffsetX, 0);
-    PaintFigure(Img, T, V, BodyMapStyle(), Scale, [](int) { return 0; });
+    PaintFigure(Img, T, V, BodyMapStyle(), Scale, [](int) { return 0; }, true);
     QPainter P(&Img);
     Smooth(P);
     P.scale(Scale, Scale);
@@ -941,6 +965,128 @@ QImage RvRenderWorked(const TRvFigure &Figure, bool Back, const QList<int> &Prim
         return Strong.contains(Id) ? 1 : Light.contains(Id) ? 2 : 0;
     });
     return Img.convertToFormat(QImage::Format_RGB32);
+}
+
+QSet<int> RvRegionMuscles(const TRvFigure &Figure)
+{
+    QSet<int> Ids;
+    for (const TView &V : Figure.Views)
+        for (const TRegion &R : V.Regions)
+            Ids.insert(R.Muscle);
+    return Ids;
+}
+
+QSet<int> RvLitMuscles(const TRvFigure &Figure, const QList<int> &Muscles, const QHash<int, int> &ParentOf)
+{
+    const QSet<int> Drawn = RvRegionMuscles(Figure);
+    QMultiHash<int, int> Children;
+    for (auto It = ParentOf.begin(); It != ParentOf.end(); ++It)
+        if (It.value() != 0)
+            Children.insert(It.value(), It.key());
+    const auto Family = [&Children](int Id) {
+        QSet<int> Out{Id};
+        QList<int> Stack{Id};
+        while (!Stack.isEmpty())
+            for (int C : Children.values(Stack.takeLast()))
+                if (!Out.contains(C)) {
+                    Out.insert(C);
+                    Stack << C;
+                }
+        return Out;
+    };
+    QSet<int> Lit;
+    for (int Id : Muscles) {
+        // The muscle and its parts; failing that, the nearest ancestor that is drawn.
+        QSet<int> F = Family(Id);
+        for (int A = ParentOf.value(Id), Steps = 0; !F.intersects(Drawn) && A != 0 && Steps < 64;
+             A = ParentOf.value(A), ++Steps)
+            F = Family(A);
+        Lit.unite(F);
+    }
+    return Lit.intersect(Drawn);
+}
+
+QTransform RvMuscleMapTransform(bool Back, int Scale)
+{
+    // Front on the left, back on the right, each the full height of the picture.
+    QTransform T;
+    T.scale(Scale, Scale);
+    T.translate(Back ? RvMapBackAxisX : RvMapFrontAxisX, RvMapTop);
+    T.scale(RvMapScale, RvMapScale);
+    T.translate(-AxisX, 0);
+    return T;
+}
+
+namespace {
+
+// The picture in at most 256 colours, which keeps its file at half the size:
+// the map's flat colours and the most frequent blends along their edges are
+// kept exactly, a rare blend takes the nearest of them.
+QImage WithPalette(const QImage &Img, const QList<QRgb> &Keep)
+{
+    QHash<QRgb, int> Count;
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb *Line = reinterpret_cast<const QRgb *>(Img.constScanLine(Y));
+        for (int X = 0; X < Img.width(); ++X)
+            ++Count[Line[X]];
+    }
+    QList<QRgb> Colours = Count.keys();
+    std::sort(Colours.begin(), Colours.end(), [&Count](QRgb A, QRgb B) {
+        return Count.value(A) != Count.value(B) ? Count.value(A) > Count.value(B) : A < B;
+    });
+    // The flat colours first, however few pixels they cover.
+    QList<QRgb> Table;
+    for (QRgb Flat : Keep)
+        if (Count.contains(Flat | 0xFF000000u))
+            Table << (Flat | 0xFF000000u);
+    for (QRgb C : std::as_const(Colours))
+        if (Table.size() < 256 && !Table.contains(C))
+            Table << C;
+    QHash<QRgb, int> Index;
+    for (QRgb C : std::as_const(Colours)) {
+        int Best = 0;
+        qint64 BestDist = -1;
+        for (int I = 0; I < Table.size() && BestDist != 0; ++I) {
+            const int R = qRed(C) - qRed(Table[I]), G = qGreen(C) - qGreen(Table[I]), B = qBlue(C) - qBlue(Table[I]);
+            const qint64 D = qint64(R) * R + qint64(G) * G + qint64(B) * B;
+            if (BestDist < 0 || D < BestDist) {
+                Best = I;
+                BestDist = D;
+            }
+        }
+        Index.insert(C, Best);
+    }
+    QImage Out(Img.size(), QImage::Format_Indexed8);
+    Out.setColorTable(Table);
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb *Line = reinterpret_cast<const QRgb *>(Img.constScanLine(Y));
+        uchar *To = Out.scanLine(Y);
+        for (int X = 0; X < Img.width(); ++X)
+            To[X] = uchar(Index.value(Line[X]));
+    }
+    return Out;
+}
+
+} // namespace
+
+QImage RvRenderMuscleMap(const TRvFigure &Figure, const QList<int> &Primary, const QList<int> &Secondary,
+                         const QHash<int, int> &ParentOf, int Scale)
+{
+    QImage Img(200 * Scale, 200 * Scale, QImage::Format_ARGB32_Premultiplied);
+    Img.fill(Qt::white);
+    TFigureStyle S;
+    S.OutlineWidth = 0.9;
+    S.EdgeWidth = 0.55;
+    S.DetailWidth = 0.5;
+    const QSet<int> Strong = RvLitMuscles(Figure, Primary, ParentOf);
+    const QSet<int> Light = RvLitMuscles(Figure, Secondary, ParentOf);
+    for (bool Back : {false, true})
+        PaintFigure(Img, RvMuscleMapTransform(Back, Scale), Figure.Views[Back ? 1 : 0], S, Scale,
+                    [&](int Id) { return Strong.contains(Id) ? 1 : Light.contains(Id) ? 2 : 0; });
+    QList<QRgb> Flat{0xFFFFFF, RvWorkedPrimaryRgb, RvWorkedSecondaryRgb, RvWorkedNeutralRgb};
+    for (const QColor &C : {S.Outline, S.Skin, S.MuscleEdge, S.Detail, QColor(0x8E1C1C), QColor(0xD0785A)})
+        Flat << (C.rgb() & 0xFFFFFF);
+    return WithPalette(Img.convertToFormat(QImage::Format_RGB32), Flat);
 }
 
 bool RvLeaderStart(const TRvFigure &Figure, bool Back, int Row, QPointF &From)

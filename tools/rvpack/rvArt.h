@@ -1,13 +1,15 @@
 #pragma once
 // Pictures drawn from our own vector sources: the front and back figure with
-// one region per body-map muscle, the "muscles worked" diagrams, the body-map
+// regions for the muscles and their parts, the "muscles worked" maps, the body-map
 // pictures with their leader lines and the small pictures of the pages.
 //
 // The figure lives in <SourceDir>/art/figure.json; the format is described in
 // data/art/README.md.
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -26,6 +28,22 @@ TRvFigurePtr RvLoadFigure(const QString &SourceDir);
 // Regions whose muscle id is in Primary are drawn strong, in Secondary light.
 QImage RvRenderWorked(const TRvFigure &Figure, bool Back, const QList<int> &Primary,
                       const QList<int> &Secondary);
+
+// The muscles whose regions light up for the given muscles: each muscle's
+// own regions and those of its parts (sub-muscles, at any depth); a muscle
+// with neither falls back to its nearest ancestor that has some. ParentOf
+// gives every muscle's parent, 0 for a top-level one.
+QSet<int> RvLitMuscles(const TRvFigure &Figure, const QList<int> &Muscles, const QHash<int, int> &ParentOf);
+
+// Every muscle that has a region in either view.
+QSet<int> RvRegionMuscles(const TRvFigure &Figure);
+
+// The "muscles worked" map of an exercise, (200 * Scale) pixels square: the
+// front and the back view side by side, filling the height. Regions lit by
+// Primary are drawn strong, those lit by Secondary alone light. The picture
+// has a palette of at most 256 colours.
+QImage RvRenderMuscleMap(const TRvFigure &Figure, const QList<int> &Primary, const QList<int> &Secondary,
+                         const QHash<int, int> &ParentOf, int Scale);
 
 // Writes the pictures the window needs as PNG files into OutDir; those of
 // RvRawUiPictures also as raw pictures (<name>.argb, <name>@2x.argb).
@@ -63,6 +81,15 @@ inline constexpr unsigned RvLeaderRgb = 0x2456C8;
 
 // Maps the design space of a view onto the 200 by 200 "muscles worked" picture.
 QTransform RvWorkedTransform();
+
+// Layout of the muscle map at 1x: where the axis x = 100 of each view lies,
+// where design y = 0 lies, and the scale from design units to pixels.
+inline constexpr double RvMapFrontAxisX = 63;
+inline constexpr double RvMapBackAxisX = 137;
+inline constexpr double RvMapTop = -0.5;
+inline constexpr double RvMapScale = 0.5;
+// Maps the design space of a view onto the muscle map at the given scale.
+QTransform RvMuscleMapTransform(bool Back, int Scale);
 
 // Start of the leader line of a body-map row, in design space; false when the
 // view has no line for the row.

@@ -855,28 +855,6 @@ QByteArray WorkoutTable(const QList<const TSrcWorkout *> &Workouts)
     return Out;
 }
 
-// The muscle of a link, all its ancestors and all its descendants: every
-// region of the figure that stands for part of the muscle lights up.
-void AddFamily(int Id, const QHash<int, const TSrcMuscle *> &Muscles,
-               const QMultiHash<int, int> &Children, QSet<int> &Out)
-{
-    for (int P = Id; P != 0; P = Muscles.value(P)->Parent)
-        Out.insert(P);
-    QList<int> Stack = Children.values(Id);
-    while (!Stack.isEmpty()) {
-        const int C = Stack.takeLast();
-        Out.insert(C);
-        Stack << Children.values(C);
-    }
-}
-
-QList<int> Sorted(const QSet<int> &Set)
-{
-    QList<int> L(Set.begin(), Set.end());
-    std::sort(L.begin(), L.end());
-    return L;
-}
-
 QByteArray PngBytes(const QImage &Img, const TSrcExercise &E)
 {
     QByteArray Bytes;
@@ -934,36 +912,26 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     if (Src.HasGlossary)
         Txt.Add(QStringLiteral("glossary.html"), Src.Glossary);
 
-    QMultiHash<int, int> Children;
-    for (const TSrcMuscle &M : Src.Muscles)
-        if (M.Parent != 0)
-            Children.insert(M.Parent, M.Id);
     QHash<int, int> ParentOf;
     for (const TSrcMuscle &M : Src.Muscles)
         ParentOf.insert(M.Id, M.Parent);
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
     TZLibWriteArchive Pic;
     for (const TSrcExercise *E : ExOrder) {
-        QSet<int> Primary, Secondary;
         TRvMovement Move;
         Move.Pose = E->Pose;
         Move.ParentOf = ParentOf;
         for (const TSrcLink &L : E->Links)
-            if (L.Role == 0) {
-                AddFamily(L.Muscle, Muscles, Children, (L.Flags & 1) ? Primary : Secondary);
+            if (L.Role == 0)
                 ((L.Flags & 1) ? Move.Primary : Move.Secondary) << L.Muscle;
-            }
-        Secondary.subtract(Primary);   // a region both ways is drawn strong
-        const QList<int> P = Sorted(Primary), S = Sorted(Secondary);
         const QString Prefix = QStringLiteral("ex%1_").arg(E->Id);
-        // Every picture also ships at twice the size for high-density screens.
+        // Every picture also ships drawn at twice the size for high-density screens.
         for (const int Scale : {1, 2}) {
             const QString Suffix = Scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
             Pic.Add(Prefix + QStringLiteral("1") + Suffix,
                     PngBytes(RvDrawMovement(*Poses, *Figure, Move, Scale), *E));
-            const QImage Map = RvRenderWorked(*Figure, true, P, S);
             Pic.Add(Prefix + QStringLiteral("2") + Suffix,
-                    PngBytes(Scale == 1 ? Map : Map.scaled(Map.size() * Scale), *E));
+                    PngBytes(RvRenderMuscleMap(*Figure, Move.Primary, Move.Secondary, ParentOf, Scale), *E));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "rvBuild.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
+#include "rvSheet.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,7 +18,8 @@
 
 const char RvPackUsage[] =
     "usage: rvpack create ARCHIVE FILE... | list ARCHIVE | extract ARCHIVE NAME [-o FILE] | "
-    "verify ARCHIVE | dump DIC.DAT | favs DB.DAT | build SOURCE_DIR OUT_DIR | art SOURCE_DIR OUT_DIR\n";
+    "verify ARCHIVE | dump DIC.DAT | favs DB.DAT | build SOURCE_DIR OUT_DIR | art SOURCE_DIR OUT_DIR | "
+    "sheet PIC.DAT OUT.PNG [--scale 2]\n";
 
 namespace {
 
@@ -233,7 +235,9 @@ void RvPackFavs(const QString &DbPath, QIODevice &Out)
 
 bool RvPackNeedsGui(const QStringList &Args)
 {
-    return !Args.isEmpty() && (Args[0] == QLatin1String("build") || Args[0] == QLatin1String("art"));
+    return !Args.isEmpty()
+           && (Args[0] == QLatin1String("build") || Args[0] == QLatin1String("art")
+               || Args[0] == QLatin1String("sheet"));
 }
 
 int RvPackRun(const QStringList &Args, QIODevice &Out, QIODevice &Err)
@@ -270,6 +274,12 @@ int RvPackRun(const QStringList &Args, QIODevice &Out, QIODevice &Err)
             RvBuildCatalogue(Args[1], Args[2]);
         } else if (Cmd == QLatin1String("art") && N == 2) {
             RvWriteUiArt(*RvLoadFigure(Args[1]), Args[2]);
+        } else if (Cmd == QLatin1String("sheet") && (N == 2 || (N == 4 && Args[3] == QLatin1String("--scale")))) {
+            bool Ok = true;
+            const int Scale = N == 4 ? Args[4].toInt(&Ok) : 1;
+            if (!Ok || Scale < 1 || Scale > 4)
+                return Usage();
+            RvPackSheet(Args[1], Args[2], Scale);
         } else {
             return Usage();
         }
