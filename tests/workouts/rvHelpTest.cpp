@@ -3,6 +3,7 @@
 #include "rvWkFixture.h"
 
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -35,6 +36,17 @@ void WithModalAbout(const std::function<void()> &Open, const std::function<void(
     EXPECT_TRUE(Acted);
 }
 
+// Clicks the link whose text contains Text in an HTML panel.
+void ClickLink(TRvHtmlPanel *Panel, const QString &Text)
+{
+    const QTextCursor Found = Panel->document()->find(Text);
+    ASSERT_FALSE(Found.isNull()) << Text.toStdString();
+    QTextCursor Inside = Found;
+    Inside.setPosition(Found.selectionStart() + 1);
+    const QRect R = Panel->cursorRect(Inside);
+    QTest::mouseClick(Panel->viewport(), Qt::LeftButton, {}, R.center());
+}
+
 int AboutWindows(const QObject *Owner) { return Owner->findChildren<TFrmAbout *>().size(); }
 } // namespace
 
@@ -57,12 +69,14 @@ TEST_F(WorkoutsTest, AboutOpensAtOneFifthWithTheAboutText)
         EXPECT_EQ(A->pnlHtmlBase->geometry().topLeft(), QPoint(5, 5));
         EXPECT_EQ(A->pnlHtmlBase->geometry().right(), A->width() - 1 - 5);
         // A click on the link opens the site and leaves the window open.
-        emit A->htpnAbout->anchorClicked(QUrl(QString::fromUtf8(ProductSiteUrl)));
+        ClickLink(A->htpnAbout, QStringLiteral("repvane.example"));
         EXPECT_TRUE(A->isVisible());
         A->htpnAbout->setFocus();   // Escape closes wherever the focus is
         QTest::keyClick(A->htpnAbout, Qt::Key_Escape);
     });
-    EXPECT_EQ(Opened, QStringList{TFrmMain::CompleteUrl(QString::fromUtf8(ProductSiteUrl))});
+    // The browser is given the site's address exactly as the setting has it
+    // (a full address with its scheme), not one with a second scheme in front.
+    EXPECT_EQ(Opened, QStringList{QString::fromUtf8(ProductSiteUrl)});
     QApplication::processEvents();
     EXPECT_EQ(AboutWindows(Frm.get()), 0);   // freed after use
 }
