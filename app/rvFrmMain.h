@@ -81,6 +81,9 @@ public:
     void menuFileClose(QObject *Sender);
     void menuHelpClose(QObject *Sender);
     void ReleaseMenuButton(TRvSpeedButton *Button);
+    // A press on a menu's own latched button while the menu is open closes
+    // the menu and raises the button.
+    void WatchMenuButtonPress(TRvSpeedButton *Button);
     void mniFileCloseClick(QObject *Sender);
     int ShowMsgDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
     void timGUITimer(QObject *Sender);

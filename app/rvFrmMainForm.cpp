@@ -250,6 +250,8 @@ void TFrmMain::CreateFrameControls()
 
     btnMenuFile->PopupMenu = menuFile;
     btnMenuHelp->PopupMenu = menuHelp;
+    WatchMenuButtonPress(btnMenuFile);
+    WatchMenuButtonPress(btnMenuHelp);
     btnMenuFile->OnClick = [this] { MenuButtonClick(btnMenuFile); };
     btnMenuHelp->OnClick = [this] { MenuButtonClick(btnMenuHelp); };
     btnBack->OnClick = [this] { btnBackClick(btnBack); };
