@@ -102,3 +102,35 @@ TEST_F(ShippedTest, EveryMuscleOfTheMapListsExercisesThatShowTheirPage)
     Frm->SetMode(7, true);
     Shot(QStringLiteral("details-targets"));
 }
+
+// The grey row of target muscles is as many 17-pixel lines high as its shown
+// names need; the collapsed labels after the last name take no room, also
+// when the names fill the first line to its end.
+TEST_F(ShippedTest, TargetRowHasNoEmptyLine)
+{
+    const char *const Names[] = {"Dumbbell Fly", "Pec Deck Fly", "Cable Crossover",
+                                 "Rope Triceps Pushdown", "Towel Pull-Up", "Cossack Squat"};
+    for (int Width = 500; Width <= 760; Width += 10) {
+        Frm->resize(Width, 446);
+        for (const char *Name : Names) {
+            SCOPED_TRACE(std::string(Name) + " at " + std::to_string(Width));
+            const TExercise *Ex = nullptr;
+            for (const TExercise *E : Dm->Exercises)
+                if (E->Name == QLatin1String(Name))
+                    Ex = E;
+            ASSERT_NE(Ex, nullptr);
+            Frm->FCurExId = Ex->Id;
+            Frm->SetMode(1, false);
+            Frm->SetMode(7, false);
+            QApplication::processEvents();
+            int Lines = 0;
+            for (QLabel *L : Frm->FMsLabels)
+                if (L->text() != QLatin1String(" "))
+                    Lines = std::max(Lines, L->y() / 17 + 1);
+            ASSERT_GE(Lines, 1);
+            EXPECT_EQ(Frm->pnlExMss->height(), 17 * Lines);
+            if (Width == 520)
+                EXPECT_EQ(Frm->pnlExMss->height(), 17);   // one line at the window's first size
+        }
+    }
+}
