@@ -137,3 +137,50 @@ TEST_F(WorkoutsTest, EmptyGlossaryOpensAnEmptyWindowSilently)
     });
     EXPECT_TRUE(Dialogs.isEmpty());
 }
+
+namespace {
+// The distance in pixels from the inner edge of the sunken frame to the
+// first pixel of text, from the left and from the top.
+QPoint TextInset(TFrmAbout *A)
+{
+    QApplication::processEvents();
+    const QImage Shot = A->pnlHtmlBase->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb Paper = qRgb(0xF1, 0xEF, 0xE2);
+    const int Frame = 1;   // the lowered bevel
+    int Left = -1, Top = -1;
+    for (int X = Frame; X < Shot.width() - Frame && Left < 0; ++X)
+        for (int Y = Frame; Y < Shot.height() - Frame; ++Y)
+            if (qGray(Shot.pixel(X, Y)) < qGray(Paper) - 60) {
+                Left = X - Frame;
+                break;
+            }
+    for (int Y = Frame; Y < Shot.height() - Frame && Top < 0; ++Y)
+        for (int X = Frame; X < Shot.width() - Frame; ++X)
+            if (qGray(Shot.pixel(X, Y)) < qGray(Paper) - 60) {
+                Top = Y - Frame;
+                break;
+            }
+    return {Left, Top};
+}
+} // namespace
+
+// The About text stands clear of its sunken frame, and Ctrl+A selects
+// nothing there or in the glossary (text selection is off in both).
+TEST_F(WorkoutsTest, AboutAndGlossaryTextHasItsMarginAndCannotBeSelected)
+{
+    Start();
+    for (QAction *Open : {Frm->mniHelpAbout, Frm->mniHelpGlossary}) {
+        SCOPED_TRACE(Open->text().toStdString());
+        WithModalAbout([&] { Open->trigger(); }, [&](TFrmAbout *A) {
+            const QPoint Inset = TextInset(A);
+            EXPECT_GE(Inset.x(), 10);
+            EXPECT_LE(Inset.x(), 14);
+            EXPECT_GE(Inset.y(), 10);
+            EXPECT_LE(Inset.y(), 20);
+            A->htpnAbout->setFocus();
+            QTest::keyClick(A->htpnAbout, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_FALSE(A->htpnAbout->textCursor().hasSelection());
+            QTest::keyClick(A, Qt::Key_Escape);
+        });
+    }
+}
