@@ -88,6 +88,14 @@ public:
     int ShowMsgDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
     void timGUITimer(QObject *Sender);
 
+    // keyboard shortcuts and the mouse's back button (each as its control does it)
+    void CreateShortcuts();
+    void BackCommand();        // Alt+Left, Backspace, the mouse's back button
+    void SearchCommand();      // Ctrl+F: Search By Name, focus in its text field
+    void HomeCommand();        // Alt+Home: the Welcome page
+    void FileMenuCommand();    // Alt+F
+    void HelpMenuCommand();    // Alt+H
+
     // ------------------------------------------------------------ window state
     bool FUpdating = false;
     bool FShown = false;

@@ -184,3 +184,16 @@ TEST_F(WorkoutsTest, AboutAndGlossaryTextHasItsMarginAndCannotBeSelected)
         });
     }
 }
+
+TEST_F(WorkoutsTest, F1OpensTheGlossary)
+{
+    Start();
+    Frm->SetMode(10, true);   // from any page
+    WithModalAbout([&] { QTest::keyClick(Frm.get(), Qt::Key_F1); }, [&](TFrmAbout *A) {
+        EXPECT_EQ(A->geometry(), Frm->geometry());
+        EXPECT_TRUE(A->htpnAbout->SourceHtml().contains(QStringLiteral("A group of repetitions.")));
+        QTest::keyClick(A, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Frm->mniHelpGlossary->shortcut(), QKeySequence(QStringLiteral("F1")));
+    EXPECT_EQ(Frm->FCurMode, 10);
+}
