@@ -75,6 +75,7 @@ TFrmMain::TFrmMain(TDmMain *Dm, QWidget *Parent) : QWidget(Parent), DmMain(Dm)
     try {
         CreateFrameControls();
         CreateHelpControls();
+        CreateShortcuts();
         FormCreate();
     } catch (...) {
         // The destructor does not run for a half-built window: free what
@@ -196,6 +197,7 @@ void TFrmMain::EnsureWorkoutControls()
     FWorkoutControlsCreated = true;
     LoadParkedPictures();
     CreateWorkoutControls();
+    CreateFavouriteKeys();
     FModes[3]->Panel = pnlExFavPage;
     FModes[9]->Panel = pnlWkLstPage;
     FModes[10]->Panel = pnlWkLstPage;

@@ -84,9 +84,20 @@ public:
     void menuFileClose(QObject *Sender);
     void menuHelpClose(QObject *Sender);
     void ReleaseMenuButton(TRvSpeedButton *Button);
+    // A press on a menu's own latched button while the menu is open closes
+    // the menu and raises the button.
+    void WatchMenuButtonPress(TRvSpeedButton *Button);
     void mniFileCloseClick(QObject *Sender);
     int ShowMsgDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
     void timGUITimer(QObject *Sender);
+
+    // keyboard shortcuts and the mouse's back button (each as its control does it)
+    void CreateShortcuts();
+    void BackCommand();        // Alt+Left, Backspace, the mouse's back button
+    void SearchCommand();      // Ctrl+F: Search By Name, focus in its text field
+    void HomeCommand();        // Alt+Home: the Welcome page
+    void FileMenuCommand();    // Alt+F
+    void HelpMenuCommand();    // Alt+H
 
     // ------------------------------------------------------------ window state
     bool FUpdating = false;

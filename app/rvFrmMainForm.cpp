@@ -252,11 +252,18 @@ void TFrmMain::CreateFrameControls()
 
     btnMenuFile->PopupMenu = menuFile;
     btnMenuHelp->PopupMenu = menuHelp;
+    WatchMenuButtonPress(btnMenuFile);
+    WatchMenuButtonPress(btnMenuHelp);
     btnMenuFile->OnClick = [this] { MenuButtonClick(btnMenuFile); };
     btnMenuHelp->OnClick = [this] { MenuButtonClick(btnMenuHelp); };
     btnBack->OnClick = [this] { btnBackClick(btnBack); };
 
-    // ---- the window: 520 by 446 client area, centred on the screen
+    // ---- the window: 520 by 446 client area, centred on the screen. It is
+    // never made smaller than 510 by 441: the narrowest at which the body
+    // map's names keep clear of each other and the longest exercise name
+    // fits its page's header, and the lowest at which both exercise
+    // pictures and the body pictures are whole.
+    setMinimumSize(510, 441);
     resize(520, 446);
     if (QScreen *S = QGuiApplication::primaryScreen()) {
         const QRect A = S->availableGeometry();

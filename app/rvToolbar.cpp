@@ -3,6 +3,43 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
+
+namespace {
+// Watches an open toolbar menu for a press on its own button. An open menu
+// takes every press, and one outside it closes the menu and goes no further;
+// a press on the menu's latched button must still raise that button, as a
+// press on a latched button does.
+class TRvMenuButtonPress : public QObject {
+public:
+    TRvMenuButtonPress(QMenu *Menu, TRvSpeedButton *Button) : QObject(Menu), FMenu(Menu), FButton(Button) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Watched != FMenu || Event->type() != QEvent::MouseButtonPress || !FMenu->isVisible())
+            return false;
+        const QPoint Global = static_cast<QMouseEvent *>(Event)->globalPosition().toPoint();
+        if (FMenu->geometry().contains(Global) || !FButton->isVisible() ||
+            !FButton->rect().contains(FButton->mapFromGlobal(Global)))
+            return false;
+        FMenu->close();            // what a press on the button does with its open menu
+        if (FButton->Down())
+            FButton->SetDown(false);
+        return true;
+    }
+
+private:
+    QMenu *FMenu;
+    TRvSpeedButton *FButton;
+};
+} // namespace
+
+void TFrmMain::WatchMenuButtonPress(TRvSpeedButton *Button)
+{
+    if (Button->PopupMenu)
+        Button->PopupMenu->installEventFilter(new TRvMenuButtonPress(Button->PopupMenu, Button));
+}
 
 void TFrmMain::MenuButtonClick(QObject *Sender)
 {

@@ -5,6 +5,7 @@ set(RV_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rvNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvMainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvToolbar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rvShortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvApplication.h
   ${CMAKE_CURRENT_LIST_DIR}/rvApplication.cpp

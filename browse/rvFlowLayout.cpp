@@ -67,6 +67,13 @@ int TRvFlowLayout::DoLayout(const QRect &Rect, bool Apply) const
         if (Item->isEmpty())
             continue;
         const QSize Hint = Item->sizeHint();
+        // A collapsed item (one pixel or less) takes no room: it never opens
+        // a line of its own and leaves the place of the next item alone.
+        if (Hint.width() <= 1) {
+            if (Apply)
+                Item->setGeometry(QRect(X, Y, qMax(0, Hint.width()), qMin(Hint.height(), FLineHeight)));
+            continue;
+        }
         // Wrap before an item that does not fit, unless it starts the line.
         if (LineUsed && X + Hint.width() > Area.x() + Area.width()) {
             X = Area.x();

@@ -39,6 +39,8 @@ TFrmAbout::TFrmAbout(QWidget *Owner) : QDialog(Owner)
     htpnAbout = new TRvHtmlPanel(pnlHtmlBase);
     htpnAbout->setObjectName(QStringLiteral("htpnAbout"));
     htpnAbout->SetTextSelection(false);
+    // The panel's usual margins, so the text does not touch the sunken frame.
+    htpnAbout->SetMargins(10, 10);
     htpnAbout->setFrameShape(QFrame::NoFrame);
     HtmlBox->addWidget(htpnAbout);
     HtmlPlace->addWidget(pnlHtmlBase);

@@ -29,7 +29,9 @@ void TFrmMain::RefreshHtmlPanel(TRvHtmlPanel *Panel)
 QString TFrmMain::CompleteUrl(const QString &Url)
 {
     const bool IsFile = Url.left(5).compare(QLatin1String("file:"), Qt::CaseInsensitive) == 0;
-    const bool IsWeb = Url.left(5).compare(QLatin1String("http:"), Qt::CaseInsensitive) == 0;
+    // "https:" is as much a web address as "http:".
+    const bool IsWeb = Url.left(5).compare(QLatin1String("http:"), Qt::CaseInsensitive) == 0 ||
+                       Url.left(6).compare(QLatin1String("https:"), Qt::CaseInsensitive) == 0;
     const bool IsMailto = Url.left(7).compare(QLatin1String("mailto:"), Qt::CaseInsensitive) == 0;
     const bool HasAt = Url.contains(QLatin1Char('@'));
     if (HasAt && !IsMailto)

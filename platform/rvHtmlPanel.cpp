@@ -4,6 +4,7 @@
 #include "rvErrors.h"
 #include "rvPlatform.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -153,8 +154,28 @@ QString RvAdaptHtmlForQt(const QString &Html)
     return Out;
 }
 
+namespace {
+// Keeps Select All (Ctrl+A) away from a panel whose text selection is off:
+// the text control selects the whole document on it whatever its flags.
+class TRvNoSelectAll : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::KeyPress)
+            return false;
+        const auto *Panel = static_cast<const TRvHtmlPanel *>(Watched);
+        // Swallowed: nothing gets selected.
+        return !Panel->TextSelection() && static_cast<QKeyEvent *>(Event)->matches(QKeySequence::SelectAll);
+    }
+};
+} // namespace
+
 TRvHtmlPanel::TRvHtmlPanel(QWidget *Parent) : QTextBrowser(Parent)
 {
+    installEventFilter(new TRvNoSelectAll(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);

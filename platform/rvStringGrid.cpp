@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 constexpr int ObjectRole = Qt::UserRole + 1;
@@ -92,6 +94,29 @@ public:
                 P->drawLine(R.bottomLeft(), R.bottomRight());
         }
         P->restore();
+    }
+
+    // A cell text cut by its cell shows in full as a hint.
+    bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option,
+                   const QModelIndex &Index) override
+    {
+        // A cell with a hint of its own (SetCellHint) shows that hint.
+        if (Event->type() != QEvent::ToolTip || !Index.data(Qt::ToolTipRole).toString().isEmpty())
+            return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+        const QString Text = Index.data(Qt::DisplayRole).toString();
+        const unsigned State = FGrid->CellState(Index.column(), Index.row());
+        TGridCanvas Canvas;
+        Canvas.Font = (State & gdFixed) && FGrid->FFixedFontSet ? FGrid->FFixedFont : FGrid->FTable->font();
+        if (FGrid->OnPrepareCanvas)
+            RvGuard([&] { FGrid->OnPrepareCanvas(Index.column(), Index.row(), State, Canvas); });
+        const int Room = Option.rect.width() - 6;   // the text's inset on both sides
+        if (Text.isEmpty() || QFontMetrics(Canvas.Font).horizontalAdvance(Text) <= Room) {
+            QToolTip::hideText();
+            Event->ignore();
+            return true;
+        }
+        QToolTip::showText(Event->globalPos(), Text, View->viewport(), Option.rect);
+        return true;
     }
 
 private:

@@ -8,4 +8,5 @@ set(RV_WORKOUTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rvWkDays.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvExFavs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvWkFavs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rvFavKeys.cpp
 )

@@ -286,3 +286,24 @@ TEST_F(BrowseTest, UnknownExerciseShowsNotFoundAndNothingOfTheLastOne)
     EXPECT_EQ(Frm->lblExMssTarget->text(), QStringLiteral(" Pectoralis (Chest),"));
 }
 
+
+// Ctrl+A selects nothing in an HTML panel whose text selection is off (the
+// details document); the muscle description, where selection is on, keeps it.
+TEST_F(BrowseTest, SelectAllKeyHonoursThePanelsSelectionSetting)
+{
+    Start(DetailsCatalogue());
+    ShowExercise(1);
+    ASSERT_EQ(Frm->focusWidget(), Frm->htmExTxt);
+    QTest::keyClick(Frm->htmExTxt, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(Frm->htmExTxt->textCursor().hasSelection());
+    EXPECT_TRUE(Frm->htmExTxt->textCursor().selectedText().isEmpty());
+
+    Frm->GoBack();
+    Frm->FCurMuscle = Dm->FindMuscle(30);
+    Frm->SetMode(5, true);
+    Frm->ExFltrMsNameClick(nullptr);   // the description drops down
+    ASSERT_TRUE(Frm->htmExFltr_Ms->isVisible());
+    Frm->htmExFltr_Ms->setFocus();
+    QTest::keyClick(Frm->htmExFltr_Ms, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(Frm->htmExFltr_Ms->textCursor().selectedText().contains(QStringLiteral("Neck muscles.")));
+}

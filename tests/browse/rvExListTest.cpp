@@ -2,7 +2,10 @@
 // opening a row.
 #include "rvBrowseFixture.h"
 
+#include <QHelpEvent>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -265,4 +268,36 @@ TEST_F(BrowseTest, DropDownHeadersHoverOnlyForTheIdleTimer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frm->pnlExFltr_Eq1->BevelOuter() == TBevel::Raised; }, 1000));
     QCursor::setPos(Frm->mapToGlobal(QPoint(400, 300)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frm->pnlExFltr_Eq1->BevelOuter() == TBevel::None; }, 1000));
+}
+
+// A name cut by its cell shows in full as a hint; a name that fits shows none.
+TEST_F(BrowseTest, CutNamesShowTheirFullTextAsAHint)
+{
+    const QString Long = QStringLiteral("Single-Arm Half-Kneeling Landmine Press With A Pause At The Top Of Each Rep");
+    TRvTestCatalog C = BrowseCatalogue();
+    C.Exercise(40, Long).Link(17);
+    Start(C);
+    Frm->resize(510, 441);
+    Search(QString());
+    QApplication::processEvents();
+    TRvStringGrid *G = Frm->grdExFltrHdrs;
+    const QStringList Names = ListedNames();
+    const int LongRow = int(Names.indexOf(Long));
+    const int ShortRow = int(Names.indexOf(QStringLiteral("Dips")));
+    ASSERT_GE(LongRow, 0);
+    ASSERT_GE(ShortRow, 0);
+    const auto HintAt = [&](int Row) {
+        G->Table()->scrollTo(G->Table()->model()->index(Row, 0));
+        QApplication::processEvents();
+        const QPoint At = CellCentre(G, 0, Row);
+        QCursor::setPos(G->Viewport()->mapToGlobal(At));
+        QHelpEvent Help(QEvent::ToolTip, At, G->Viewport()->mapToGlobal(At));
+        QApplication::sendEvent(G->Viewport(), &Help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(HintAt(ShortRow), QString());
+    EXPECT_EQ(HintAt(LongRow), Long);
+    // Back on a name that fits, the hint goes away.
+    HintAt(ShortRow);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -101,4 +102,113 @@ TEST_F(ShippedTest, EveryMuscleOfTheMapListsExercisesThatShowTheirPage)
     Frm->FCurExId = Most->Id;
     Frm->SetMode(7, true);
     Shot(QStringLiteral("details-targets"));
+}
+
+// The grey row of target muscles is as many 17-pixel lines high as its shown
+// names need; the collapsed labels after the last name take no room, also
+// when the names fill the first line to its end.
+TEST_F(ShippedTest, TargetRowHasNoEmptyLine)
+{
+    const char *const Names[] = {"Dumbbell Fly", "Pec Deck Fly", "Cable Crossover",
+                                 "Rope Triceps Pushdown", "Towel Pull-Up", "Cossack Squat"};
+    for (int Width = 500; Width <= 760; Width += 10) {
+        Frm->resize(Width, 446);
+        for (const char *Name : Names) {
+            SCOPED_TRACE(std::string(Name) + " at " + std::to_string(Width));
+            const TExercise *Ex = nullptr;
+            for (const TExercise *E : Dm->Exercises)
+                if (E->Name == QLatin1String(Name))
+                    Ex = E;
+            ASSERT_NE(Ex, nullptr);
+            Frm->FCurExId = Ex->Id;
+            Frm->SetMode(1, false);
+            Frm->SetMode(7, false);
+            QApplication::processEvents();
+            int Lines = 0;
+            for (QLabel *L : Frm->FMsLabels)
+                if (L->text() != QLatin1String(" "))
+                    Lines = std::max(Lines, L->y() / 17 + 1);
+            ASSERT_GE(Lines, 1);
+            EXPECT_EQ(Frm->pnlExMss->height(), 17 * Lines);
+            if (Width == 520)
+                EXPECT_EQ(Frm->pnlExMss->height(), 17);   // one line at the window's first size
+        }
+    }
+}
+
+namespace {
+// What is wrong with a page as laid out: named controls that stick out of
+// their parent, overlap a named sibling, or show a text cut short.
+QStringList LayoutFaults(QWidget *Root)
+{
+    QStringList Faults;
+    const auto Shown = [](const QWidget *W) {
+        // Collapsed labels (one pixel wide, a blank) take no room by design.
+        return W->isVisible() && !W->objectName().isEmpty() && !W->objectName().startsWith(QLatin1String("qt_")) &&
+               W->maximumWidth() > 1;
+    };
+    for (QWidget *W : Root->findChildren<QWidget *>()) {
+        QWidget *P = W->parentWidget();
+        if (!Shown(W) || !P)
+            continue;
+        const QString Name = W->objectName();
+        if (!P->rect().contains(W->geometry()))
+            Faults << Name + QStringLiteral(" sticks out of ") + P->objectName();
+        if (auto *L = qobject_cast<QLabel *>(W); L && !L->text().isEmpty() && L->width() < L->sizeHint().width())
+            Faults << Name + QStringLiteral(" is cut: ") + L->text();
+        for (QWidget *S : P->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (S != W && Shown(S) && Name < S->objectName() && S->geometry().intersects(W->geometry()))
+                Faults << Name + QStringLiteral(" overlaps ") + S->objectName();
+    }
+    return Faults;
+}
+} // namespace
+
+// The window does not go below its minimum size, and there every page is
+// whole: nothing sticks out, overlaps or is cut, and the body map's names
+// keep within their column.
+TEST_F(ShippedTest, AtTheMinimumSizeEveryPageIsWhole)
+{
+    Frm->resize(200, 150);
+    QApplication::processEvents();
+    ASSERT_EQ(Frm->size(), QSize(510, 441));
+    Dm->FavExercises.Add(Dm->Exercises[0]->Id);
+    Dm->FavWorkouts.Add(Dm->Workouts[0]->Id);
+    Frm->FCurExId = Dm->Exercises[0]->Id;
+    Frm->FCurMuscle = Dm->FindMuscle(TFrmMain::BackMuscleIds[2]);
+    for (int Mode : {1, 4, 5, 6, 7, 3, 10, 9}) {
+        SCOPED_TRACE(Mode);
+        Frm->SetMode(Mode, true);
+        QApplication::processEvents();
+        EXPECT_EQ(Frm->size(), QSize(510, 441));
+        EXPECT_EQ(LayoutFaults(Frm.get()), QStringList());
+    }
+
+    Frm->SetMode(4, true);
+    QApplication::processEvents();
+    TRvStringGrid *Map = Frm->grdBdyMap;
+    const QFontMetrics Fm(Map->Table()->font());
+    for (int Col = 0; Col < 2; ++Col)
+        for (int Row = 0; Row < Map->RowCount(); ++Row)
+            EXPECT_LE(Fm.horizontalAdvance(Map->Cells(Col, Row)) + 6, Map->CellRect(Col, Row).width())
+                << Map->Cells(Col, Row).toStdString();
+
+    // Every exercise's and workout's name fits its header.
+    for (const TExercise *E : Dm->Exercises) {
+        Frm->FCurExId = E->Id;
+        Frm->SetMode(1, false);
+        Frm->SetMode(7, false);
+        QApplication::processEvents();
+        EXPECT_GE(Frm->lblExName->width(), Frm->lblExName->sizeHint().width()) << E->Name.toStdString();
+    }
+    Dm->FavWorkouts.Clear();
+    for (const TWorkout *W : Dm->Workouts)
+        Dm->FavWorkouts.Add(W->Id);
+    Frm->SetMode(9, true);
+    for (int Row = 0; Row < Frm->grdWkFavsList->RowCount(); ++Row) {
+        Frm->grdWkFavsList->SetRow(Row);
+        QApplication::processEvents();
+        EXPECT_GE(Frm->lblWkLstName->width(), Frm->lblWkLstName->sizeHint().width())
+            << Frm->lblWkLstName->text().toStdString();
+    }
 }

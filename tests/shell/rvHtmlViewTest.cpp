@@ -26,8 +26,11 @@ TEST_F(ShellTest, OpenUrlCompletesTheSchemeAsTheRulesSay)
         // An at sign wins over any scheme but mailto.
         {"http://user@repvane.example", "mailto:http://user@repvane.example"},
         {"file:///tmp/a@b", "mailto:file:///tmp/a@b"},
-        // Only "http:" counts as a web scheme.
-        {"https://www.repvane.example", "http://https://www.repvane.example"},
+        // "https:" is a web scheme too, in any letter case; a near miss is not.
+        {"https://www.repvane.example/lite", "https://www.repvane.example/lite"},
+        {"HTTPS://WWW.REPVANE.EXAMPLE", "HTTPS://WWW.REPVANE.EXAMPLE"},
+        {"httpsx://www.repvane.example", "http://httpsx://www.repvane.example"},
+        {"https//www.repvane.example", "http://https//www.repvane.example"},
         {"", "http://"},
     };
     for (const auto &C : Cases) {

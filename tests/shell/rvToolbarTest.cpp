@@ -106,3 +106,35 @@ TEST_F(ShellTest, ParkedHoverPanelIsNeverHot)
     for (TRvPanel *P : Frm->FHoverPanels)
         P->OnEnter = nullptr;   // the counter dies with this test
 }
+
+TEST_F(ShellTest, PressingALatchedMenuButtonRaisesIt)
+{
+    Start();
+    for (TRvSpeedButton *B : {Frm->btnMenuFile, Frm->btnMenuHelp}) {
+        SCOPED_TRACE(B->text().toStdString());
+        QMenu *Menu = B->PopupMenu;
+        // Presses go to the window as the system delivers them, so that an
+        // open menu sees them first.
+        const auto Press = [&] {
+            const QPoint At = B->mapTo(Frm.get(), B->rect().center());
+            QCursor::setPos(Frm->mapToGlobal(At));
+            QTest::mouseClick(Frm->windowHandle(), Qt::LeftButton, {}, At);
+            QApplication::processEvents();
+        };
+        // First press: latched, menu open.
+        Press();
+        EXPECT_TRUE(B->Down());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Menu->isVisible(); }, 2000));
+        // Second press on the latched button: the menu closes and the button is raised.
+        Press();
+        EXPECT_FALSE(Menu->isVisible());
+        EXPECT_FALSE(B->Down());
+        // Third press: latched again, with its menu.
+        Press();
+        EXPECT_TRUE(B->Down());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Menu->isVisible(); }, 2000));
+        QCursor::setPos(Frm->mapToGlobal(QPoint(300, 300)));
+        Menu->close();
+        EXPECT_FALSE(B->Down());
+    }
+}

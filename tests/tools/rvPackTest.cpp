@@ -280,6 +280,8 @@ TEST(Rvpack, DumpFollowsADeepMuscleChain)
     ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
     EXPECT_EQ(R.Out.count("\"children\""), Depth);
     EXPECT_EQ(R.Out.count("\"parentId\": "), Depth);
+}
+
 TEST(Rvpack, SheetShowsEveryExercisesPicturesInAGrid)
 {
     TRvTestCatalog C;

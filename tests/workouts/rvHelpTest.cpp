@@ -3,6 +3,7 @@
 #include "rvWkFixture.h"
 
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -35,6 +36,17 @@ void WithModalAbout(const std::function<void()> &Open, const std::function<void(
     EXPECT_TRUE(Acted);
 }
 
+// Clicks the link whose text contains Text in an HTML panel.
+void ClickLink(TRvHtmlPanel *Panel, const QString &Text)
+{
+    const QTextCursor Found = Panel->document()->find(Text);
+    ASSERT_FALSE(Found.isNull()) << Text.toStdString();
+    QTextCursor Inside = Found;
+    Inside.setPosition(Found.selectionStart() + 1);
+    const QRect R = Panel->cursorRect(Inside);
+    QTest::mouseClick(Panel->viewport(), Qt::LeftButton, {}, R.center());
+}
+
 int AboutWindows(const QObject *Owner) { return Owner->findChildren<TFrmAbout *>().size(); }
 } // namespace
 
@@ -57,12 +69,14 @@ TEST_F(WorkoutsTest, AboutOpensAtOneFifthWithTheAboutText)
         EXPECT_EQ(A->pnlHtmlBase->geometry().topLeft(), QPoint(5, 5));
         EXPECT_EQ(A->pnlHtmlBase->geometry().right(), A->width() - 1 - 5);
         // A click on the link opens the site and leaves the window open.
-        emit A->htpnAbout->anchorClicked(QUrl(QString::fromUtf8(ProductSiteUrl)));
+        ClickLink(A->htpnAbout, QStringLiteral("repvane.example"));
         EXPECT_TRUE(A->isVisible());
         A->htpnAbout->setFocus();   // Escape closes wherever the focus is
         QTest::keyClick(A->htpnAbout, Qt::Key_Escape);
     });
-    EXPECT_EQ(Opened, QStringList{TFrmMain::CompleteUrl(QString::fromUtf8(ProductSiteUrl))});
+    // The browser is given the site's address exactly as the setting has it
+    // (a full address with its scheme), not one with a second scheme in front.
+    EXPECT_EQ(Opened, QStringList{QString::fromUtf8(ProductSiteUrl)});
     QApplication::processEvents();
     EXPECT_EQ(AboutWindows(Frm.get()), 0);   // freed after use
 }
@@ -122,4 +136,64 @@ TEST_F(WorkoutsTest, EmptyGlossaryOpensAnEmptyWindowSilently)
         QTest::keyClick(A, Qt::Key_Escape);
     });
     EXPECT_TRUE(Dialogs.isEmpty());
+}
+
+namespace {
+// The distance in pixels from the inner edge of the sunken frame to the
+// first pixel of text, from the left and from the top.
+QPoint TextInset(TFrmAbout *A)
+{
+    QApplication::processEvents();
+    const QImage Shot = A->pnlHtmlBase->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb Paper = qRgb(0xF1, 0xEF, 0xE2);
+    const int Frame = 1;   // the lowered bevel
+    int Left = -1, Top = -1;
+    for (int X = Frame; X < Shot.width() - Frame && Left < 0; ++X)
+        for (int Y = Frame; Y < Shot.height() - Frame; ++Y)
+            if (qGray(Shot.pixel(X, Y)) < qGray(Paper) - 60) {
+                Left = X - Frame;
+                break;
+            }
+    for (int Y = Frame; Y < Shot.height() - Frame && Top < 0; ++Y)
+        for (int X = Frame; X < Shot.width() - Frame; ++X)
+            if (qGray(Shot.pixel(X, Y)) < qGray(Paper) - 60) {
+                Top = Y - Frame;
+                break;
+            }
+    return {Left, Top};
+}
+} // namespace
+
+// The About text stands clear of its sunken frame, and Ctrl+A selects
+// nothing there or in the glossary (text selection is off in both).
+TEST_F(WorkoutsTest, AboutAndGlossaryTextHasItsMarginAndCannotBeSelected)
+{
+    Start();
+    for (QAction *Open : {Frm->mniHelpAbout, Frm->mniHelpGlossary}) {
+        SCOPED_TRACE(Open->text().toStdString());
+        WithModalAbout([&] { Open->trigger(); }, [&](TFrmAbout *A) {
+            const QPoint Inset = TextInset(A);
+            EXPECT_GE(Inset.x(), 10);
+            EXPECT_LE(Inset.x(), 14);
+            EXPECT_GE(Inset.y(), 10);
+            EXPECT_LE(Inset.y(), 20);
+            A->htpnAbout->setFocus();
+            QTest::keyClick(A->htpnAbout, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_FALSE(A->htpnAbout->textCursor().hasSelection());
+            QTest::keyClick(A, Qt::Key_Escape);
+        });
+    }
+}
+
+TEST_F(WorkoutsTest, F1OpensTheGlossary)
+{
+    Start();
+    Frm->SetMode(10, true);   // from any page
+    WithModalAbout([&] { QTest::keyClick(Frm.get(), Qt::Key_F1); }, [&](TFrmAbout *A) {
+        EXPECT_EQ(A->geometry(), Frm->geometry());
+        EXPECT_TRUE(A->htpnAbout->SourceHtml().contains(QStringLiteral("A group of repetitions.")));
+        QTest::keyClick(A, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Frm->mniHelpGlossary->shortcut(), QKeySequence(QStringLiteral("F1")));
+    EXPECT_EQ(Frm->FCurMode, 10);
 }
