@@ -123,6 +123,8 @@ TEST_F(ShippedTest, TargetRowHasNoEmptyLine)
             Frm->FCurExId = Ex->Id;
             Frm->SetMode(1, false);
             Frm->SetMode(7, false);
+            // The row's height follows its width: the layout settles in two passes.
+            QApplication::processEvents();
             QApplication::processEvents();
             int Lines = 0;
             for (QLabel *L : Frm->FMsLabels)
@@ -130,8 +132,13 @@ TEST_F(ShippedTest, TargetRowHasNoEmptyLine)
                     Lines = std::max(Lines, L->y() / 17 + 1);
             ASSERT_GE(Lines, 1);
             EXPECT_EQ(Frm->pnlExMss->height(), 17 * Lines);
-            if (Width == 520)
-                EXPECT_EQ(Frm->pnlExMss->height(), 17);   // one line at the window's first size
+            // Names that fit side by side take one line.
+            int Room = 0;
+            for (QLabel *L : Frm->FMsLabels)
+                if (L->text() != QLatin1String(" "))
+                    Room += L->sizeHint().width();
+            if (Room <= Frm->pnlExMss->width())
+                EXPECT_EQ(Frm->pnlExMss->height(), 17);
         }
     }
 }
