@@ -5,6 +5,7 @@
 #include "rvPose.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
+#include "rvSourceFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -63,63 +64,17 @@ const char *const WorkoutJson = R"({
 
 const char *const GlossaryHtml = "<html><body><dl><dt><b>Set</b></dt><dd>A group of repetitions.</dd></dl></body></html>\n";
 
-// A source folder: the sound files above, changed by a test, written to a
-// temporary folder together with the figure of the shipped sources.
-class TSourceFolder {
+// A source folder: the sound files above, changed by a test.
+class TSourceFolder : public TSourceFiles {
 public:
     TSourceFolder()
     {
-        FFiles[QStringLiteral("muscles.json")] = MusclesJson;
-        FFiles[QStringLiteral("exercises/1-ache-row.json")] = Exercise1Json;
-        FFiles[QStringLiteral("exercises/2-bee-press.json")] = Exercise2Json;
-        FFiles[QStringLiteral("workouts/1-two-days.json")] = WorkoutJson;
-        FFiles[QStringLiteral("glossary.html")] = GlossaryHtml;
+        Set(QStringLiteral("muscles.json"), MusclesJson);
+        Set(QStringLiteral("exercises/1-ache-row.json"), Exercise1Json);
+        Set(QStringLiteral("exercises/2-bee-press.json"), Exercise2Json);
+        Set(QStringLiteral("workouts/1-two-days.json"), WorkoutJson);
+        Set(QStringLiteral("glossary.html"), GlossaryHtml);
     }
-
-    // Replaces the first From in the file by To; From empty: the whole file
-    // becomes To (a new file when it did not exist); To null: removes the file.
-    bool Change(const QString &File, const QByteArray &From, const char *To)
-    {
-        if (!To) {
-            return FFiles.remove(File) == 1;
-        }
-        if (From.isEmpty()) {
-            FFiles[File] = To;
-            return true;
-        }
-        QByteArray &Text = FFiles[File];
-        const qsizetype At = Text.indexOf(From);
-        if (At < 0)
-            return false;
-        Text.replace(At, From.size(), To);
-        return true;
-    }
-
-    QString Write()
-    {
-        const QString Root = FDir.path();
-        for (auto It = FFiles.cbegin(); It != FFiles.cend(); ++It) {
-            const QString Path = Root + QLatin1Char('/') + It.key();
-            QDir().mkpath(QFileInfo(Path).path());
-            QFile F(Path);
-            EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-            F.write(It.value());
-        }
-        // The figure the pictures are drawn from.
-        QDirIterator ArtFiles(QStringLiteral(RV_TEST_ART_DIR), QDir::Files, QDirIterator::Subdirectories);
-        while (ArtFiles.hasNext()) {
-            const QString From = ArtFiles.next();
-            const QString To = Root + QStringLiteral("/art/") +
-                               QDir(QStringLiteral(RV_TEST_ART_DIR)).relativeFilePath(From);
-            QDir().mkpath(QFileInfo(To).path());
-            QFile::copy(From, To);
-        }
-        return Root;
-    }
-
-private:
-    QMap<QString, QByteArray> FFiles;
-    QTemporaryDir FDir;
 };
 
 const char *const Poses = "art/poses.json";

@@ -4,6 +4,7 @@
 // and whole-body rotations named as such. Each refusal names file and item.
 #include "rvBuild.h"
 #include "rvErrors.h"
+#include "rvSourceFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -62,61 +63,18 @@ const char *const RotationJson = R"({
 }
 )";
 
-class TRuleSources {
+class TRuleSources : public TSourceFiles {
 public:
     TRuleSources()
     {
-        FFiles[QStringLiteral("muscles.json")] = MusclesJson;
-        FFiles[QStringLiteral("exercises/1-press.json")] = ExerciseJson(1, "Press", "free weights", 105, "bench-press");
-        FFiles[QStringLiteral("exercises/2-row.json")] = ExerciseJson(2, "Row", "free weights", 11, "row");
-        FFiles[QStringLiteral("exercises/3-squat.json")] = ExerciseJson(3, "Squat", "free weights", 36, "squat");
-        FFiles[QStringLiteral("exercises/4-hinge.json")] = ExerciseJson(4, "Hinge", "free weights", 114, "hinge");
-        FFiles[QStringLiteral("exercises/5-jump.json")] = ExerciseJson(5, "Jump", "none", 36, "jump");
-        FFiles[QString::fromLatin1(Wk)] = WorkoutJson;
+        Set(QStringLiteral("muscles.json"), MusclesJson);
+        Set(QStringLiteral("exercises/1-press.json"), ExerciseJson(1, "Press", "free weights", 105, "bench-press"));
+        Set(QStringLiteral("exercises/2-row.json"), ExerciseJson(2, "Row", "free weights", 11, "row"));
+        Set(QStringLiteral("exercises/3-squat.json"), ExerciseJson(3, "Squat", "free weights", 36, "squat"));
+        Set(QStringLiteral("exercises/4-hinge.json"), ExerciseJson(4, "Hinge", "free weights", 114, "hinge"));
+        Set(QStringLiteral("exercises/5-jump.json"), ExerciseJson(5, "Jump", "none", 36, "jump"));
+        Set(QString::fromLatin1(Wk), WorkoutJson);
     }
-
-    // Replaces the first From in File by To; From empty: File becomes To.
-    bool Change(const QString &File, const QByteArray &From, const QByteArray &To)
-    {
-        if (!FFiles.contains(File))
-            return false;
-        QByteArray &Text = FFiles[File];
-        if (From.isEmpty()) {
-            Text = To;
-            return true;
-        }
-        const qsizetype At = Text.indexOf(From);
-        if (At < 0)
-            return false;
-        Text.replace(At, From.size(), To);
-        return true;
-    }
-
-    QString Write()
-    {
-        const QString Root = FDir.path();
-        for (auto It = FFiles.cbegin(); It != FFiles.cend(); ++It) {
-            const QString Path = Root + QLatin1Char('/') + It.key();
-            QDir().mkpath(QFileInfo(Path).path());
-            QFile F(Path);
-            EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-            F.write(It.value());
-        }
-        // The figure and the movement patterns the pictures are drawn from.
-        const QDir Art(QStringLiteral(RV_TEST_ART_DIR));
-        QDirIterator ArtFiles(Art.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (ArtFiles.hasNext()) {
-            const QString From = ArtFiles.next();
-            const QString To = Root + QStringLiteral("/art/") + Art.relativeFilePath(From);
-            QDir().mkpath(QFileInfo(To).path());
-            QFile::copy(From, To);
-        }
-        return Root;
-    }
-
-private:
-    QMap<QString, QByteArray> FFiles;
-    QTemporaryDir FDir;
 };
 
 std::optional<QString> BuildError(TRuleSources &Src)
