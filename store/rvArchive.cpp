@@ -243,6 +243,7 @@ void TZLibReadArchive::ReadTOC()
         throw;
     }
     FTOC = List;
+    FFirstByName.reserve(FTOC.size());
     for (int I = 0; I < FTOC.size(); ++I)
         if (!FFirstByName.contains(FTOC[I]->RawName))
             FFirstByName.insert(FTOC[I]->RawName, I);
