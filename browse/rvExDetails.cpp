@@ -55,9 +55,15 @@ const QLatin1String BulletAfter(
 
 const QLatin1String DocTail("  </table></body>");
 
+// A list shows this many rows at most. Ours have fewer than ten; a damaged
+// archive could ask for tens of thousands, each a row of the document's
+// table, and the page would take gigabytes to lay them out.
+constexpr int MaxBulletRows = 50;
+
 void AppendBullets(QString &Html, const QString &Text)
 {
-    for (const QString &Line : SplitLines(Text)) {
+    const QStringList Lines = SplitLines(Text);
+    for (const QString &Line : Lines.mid(0, MaxBulletRows)) {
         Html += BulletBefore;
         Html += Line;
         Html += BulletAfter;

@@ -189,9 +189,30 @@ TRvHtmlPanel::TRvHtmlPanel(QWidget *Parent) : QTextBrowser(Parent)
     SetTextSelection(true);
 }
 
+namespace {
+// Qt lays out a table inside a table by recursion, one level of the call
+// stack per table: a document that nests thousands of them (a damaged
+// archive) would overflow it. Ours nest two deep at most.
+constexpr int MaxTableNesting = 32;
+
+int TableNesting(const QString &Html)
+{
+    static const QRegularExpression TableTag(QStringLiteral("<(/?)table\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    int Depth = 0, Deepest = 0;
+    for (auto It = TableTag.globalMatch(Html); It.hasNext();) {
+        Depth = It.next().capturedLength(1) ? qMax(0, Depth - 1) : Depth + 1;
+        Deepest = qMax(Deepest, Depth);
+    }
+    return Deepest;
+}
+} // namespace
+
 void TRvHtmlPanel::SetDocumentHtml(const QString &Html, TGetImageHandler OnGetImage)
 {
     const QString Adapted = RvAdaptHtmlForQt(Html);
+    if (TableNesting(Adapted) > MaxTableNesting)
+        throw ERvError(QStringLiteral("The document nests tables more than %1 deep").arg(MaxTableNesting));
 
     // Build the new document completely before it replaces the old one, so a
     // failure leaves the panel as it was. Pictures are asked for up front.

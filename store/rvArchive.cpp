@@ -34,9 +34,10 @@ char *InflateChunk()
 
 // Inflates one zlib stream from In, handing every produced chunk to Sink.
 // Damage ends the loop quietly; the caller's digest check reports it. Output
-// beyond the unpacked-size limit is dropped.
+// beyond the unpacked-size limit is dropped; OverLimit (when given) tells
+// whether there was any.
 template <typename TSink>
-qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink)
+qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink, bool *OverLimit = nullptr)
 {
     z_stream Z;
     std::memset(&Z, 0, sizeof Z);
@@ -61,6 +62,8 @@ qint64 InflateBytes(const char *In, qint64 InLen, qint64 Limit, TSink &&Sink)
             if (Total + Produced > Limit) {
                 Produced = Limit - Total;
                 Stop = true;
+                if (OverLimit)
+                    *OverLimit = true;
             }
             if (Produced > 0) {
                 Sink(Out, Produced);
@@ -281,22 +284,31 @@ const TTOCEntry &TZLibReadArchive::Entry(int Index) const
 }
 
 template <typename TSink>
-QByteArray TZLibReadArchive::Unpack(const TTOCEntry &E, TSink &&Sink)
+TZLibReadArchive::TUnpacked TZLibReadArchive::Unpack(const TTOCEntry &E, TSink &&Sink)
 {
     QCryptographicHash Md5(QCryptographicHash::Md5);
     const QByteArray Packed = CopyFrom(FStream, E.DataOffset, E.PackedSize);
     const qint64 Limit = FEntryLimit >= 0 ? qMin(FEntryLimit, GMaxUnpacked) : GMaxUnpacked;
-    InflateBytes(Packed.constData(), Packed.size(), Limit, [&](const char *Data, qint64 Len) {
-        Sink(Data, Len);
-        Md5.addData(QByteArrayView(Data, Len));
-    });
-    return Md5.result();
+    TUnpacked Result;
+    InflateBytes(
+        Packed.constData(), Packed.size(), Limit,
+        [&](const char *Data, qint64 Len) {
+            Sink(Data, Len);
+            Md5.addData(QByteArrayView(Data, Len));
+        },
+        &Result.OverLimit);
+    Result.Digest = Md5.result();
+    return Result;
 }
 
-void TZLibReadArchive::CheckDigest(const TTOCEntry &E, const QByteArray &Found)
+void TZLibReadArchive::CheckDigest(const TTOCEntry &E, const TUnpacked &Found)
 {
-    if (Found != E.Digest)
-        ArchiveError(3, QStringLiteral("Saved=%1 Found=%2").arg(RvZip::Hex(E.Digest), RvZip::Hex(Found)));
+    if (Found.Digest == E.Digest)
+        return;
+    const QString Text = QStringLiteral("Saved=%1 Found=%2").arg(RvZip::Hex(E.Digest), RvZip::Hex(Found.Digest));
+    if (Found.OverLimit)
+        throw EEntryTooLarge(3, Text);
+    ArchiveError(3, Text);
 }
 
 void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
@@ -311,7 +323,7 @@ void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
     Dest->seek(0);
     QByteArray &Out = Dest->buffer();
     Out.clear();
-    const QByteArray Found = Unpack(E, [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
+    const TUnpacked Found = Unpack(E, [&Out](const char *Data, qint64 Len) { Out.append(Data, Len); });
     Dest->seek(Out.size());
     CheckDigest(E, Found);
 }

@@ -51,18 +51,22 @@ public:
 
     const QByteArray &Header() const { return FHeader; }
     // Caps what one entry may unpack to (default: RvZip::MaxUnpackedSize());
-    // beyond it the entry fails its digest check.
+    // beyond it the entry fails its digest check with EEntryTooLarge.
     void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
     // A table of contents never unpacks beyond this (over 100,000 entries;
     // each listed entry takes a few hundred bytes of memory).
     static constexpr qint64 MaxTocSize = qint64(4) << 20;
 
 private:
-    // Inflates the entry (within the entry limit) into Sink, returns its MD5.
+    struct TUnpacked {
+        QByteArray Digest;        // MD5 of what was unpacked
+        bool OverLimit = false;   // the entry holds more than the limit
+    };
+    // Inflates the entry (within the entry limit) into Sink.
     template <typename TSink>
-    QByteArray Unpack(const TTOCEntry &Entry, TSink &&Sink);
+    TUnpacked Unpack(const TTOCEntry &Entry, TSink &&Sink);
     const TTOCEntry &Entry(int Index) const;   // EListError when out of range
-    void CheckDigest(const TTOCEntry &Entry, const QByteArray &Found);
+    void CheckDigest(const TTOCEntry &Entry, const TUnpacked &Found);
     void CheckSignature();
     void ReadTOC();
     void ClearTOC();

@@ -3,6 +3,7 @@
 #include "rvErrors.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 
 // ---------------------------------------------------------------- TIntList
@@ -70,6 +71,7 @@ std::unique_ptr<QFile> OpenReadOnly(const QString &Path)
     return File;
 }
 
+
 std::unique_ptr<QBuffer> NewBuffer()
 {
     auto Buffer = std::make_unique<QBuffer>();
@@ -91,11 +93,13 @@ void TDmMain::OpenDataFiles(const QString &DicPath, const QString &TxtPath,
     FTxtArchive.reset();
     FTxtFile = OpenReadOnly(FTxtPath);
     FTxtArchive = std::make_unique<TZLibReadArchive>(FTxtFile.get());
+    FTxtArchive->SetEntryLimit(MaxTextSize);
     FTextBuffer = NewBuffer();
 
     FPicArchive.reset();
     FPicFile = OpenReadOnly(FPicPath);
     FPicArchive = std::make_unique<TZLibReadArchive>(FPicFile.get());
+    FPicArchive->SetEntryLimit(MaxPictureSize);
     FPicBuffer = NewBuffer();
 }
 
@@ -140,8 +144,11 @@ QByteArray TDmMain::ReadBytes(const QString &Name)
         QBuffer *B;
         ~TReset() { TDmMain::ResetBuffer(B); }
     } Reset{FTextBuffer.get()};
-    if (ExtractByName(FTxtArchive.get(), Name, FTextBuffer.get()) && FTextBuffer->size() > 0)
-        return FTextBuffer->data();
+    try {
+        if (ExtractByName(FTxtArchive.get(), Name, FTextBuffer.get()) && FTextBuffer->size() > 0)
+            return FTextBuffer->data();
+    } catch (const EEntryTooLarge &) {
+    }
     return {};
 }
 
@@ -165,10 +172,24 @@ std::unique_ptr<QImage> TDmMain::GetPicture(int ExId, const char *Suffix)
     if (!FPicArchive)
         return nullptr;
     const QString Name = QStringLiteral("ex%1_%2.png").arg(ExId).arg(QLatin1String(Suffix));
-    if (!ExtractByName(FPicArchive.get(), Name, FPicBuffer.get()) || FPicBuffer->size() == 0)
+    struct TReset {
+        QBuffer *B;
+        ~TReset() { TDmMain::ResetBuffer(B); }
+    } Reset{FPicBuffer.get()};
+    try {
+        if (!ExtractByName(FPicArchive.get(), Name, FPicBuffer.get()) || FPicBuffer->size() == 0)
+            return nullptr;
+    } catch (const EEntryTooLarge &) {
+        return nullptr;
+    }
+    // The size comes from the picture's header: one too large to be ours is
+    // left out like a missing one, before any memory is taken for it.
+    QImageReader Reader(FPicBuffer.get(), "PNG");
+    const QSize Size = Reader.size();
+    if (Size.isValid() && qint64(Size.width()) * Size.height() > MaxPicturePixels)
         return nullptr;
     auto Image = std::make_unique<QImage>();
-    if (!Image->loadFromData(FPicBuffer->data(), "PNG"))
+    if (!Reader.read(Image.get()))
         throw ERvError(QStringLiteral("The picture %1 is not a valid PNG image").arg(Name));
     return Image;
 }

@@ -89,6 +89,15 @@ public:
                          TExHdrList *SecondaryList, TExHdrList *OtherRoleList) const;
 
     // --- content
+    // What one entry of the text and picture archives may hold: well above
+    // any text or picture of ours (the glossary is about 30 KB, a picture
+    // drawn at twice the size under 100 KB; the catalogue build keeps to
+    // it), well below what would strain memory or the page that lays it
+    // out. A larger entry reads as a missing one.
+    static constexpr qint64 MaxTextSize = qint64(64) << 10;
+    static constexpr qint64 MaxPictureSize = qint64(4) << 20;
+    // The largest picture decoded: 4 million pixels (16 MB in memory).
+    static constexpr qint64 MaxPicturePixels = qint64(4) << 20;
     QByteArray ReadBytes(const QString &Name);   // raw bytes of a txt.dat entry
     QString ReadText(const QString &Name);       // as UTF-8 text; empty when missing
     QString GetInstructions(int ExId);

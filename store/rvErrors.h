@@ -37,3 +37,11 @@ public:
 private:
     int FCode;
 };
+
+// An entry that unpacks to more than the reader allows (code 3 like any
+// entry whose bytes do not match their digest): callers that keep a limit
+// of their own treat it as missing.
+class EEntryTooLarge : public EArchiveError {
+public:
+    using EArchiveError::EArchiveError;
+};

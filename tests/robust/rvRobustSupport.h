@@ -31,6 +31,24 @@ private:
     QTemporaryDir FDir;
 };
 
+// Whether this build runs under AddressSanitizer, whose shadow memory and
+// quarantine take several times what the program itself does: peak-memory
+// limits hold for the plain build only.
+constexpr bool UnderSanitizers()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Identifiers 0..65535 in a scrambled order, Count of them.
 QList<int> ScrambledIds(int Count, int Seed);
 

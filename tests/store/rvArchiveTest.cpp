@@ -267,8 +267,11 @@ TEST(Archive, EntryLimitOfOneArchive)
     TOpenArchive O(Sample());
     TZLibReadArchive Ar(&O.Source);
     Ar.SetEntryLimit(1000);
-    EXPECT_THROW(Ar.ExtractBytes(3), EArchiveError);   // 100000 bytes
+    EXPECT_THROW(Ar.ExtractBytes(3), EEntryTooLarge);   // 100000 bytes
     EXPECT_EQ(Ar.ExtractBytes(0), QByteArray("alpha alpha alpha"));
+    // An entry of exactly the limit unpacks.
+    Ar.SetEntryLimit(100000);
+    EXPECT_NO_THROW(Ar.ExtractBytes(3));
 }
 
 TEST(Archive, WriterRefusesZeroBytesInNames)

@@ -6,6 +6,7 @@
 #include "rvArchive.h"
 #include "rvArt.h"
 #include "rvCodecs.h"
+#include "rvDmMain.h"
 #include "rvPose.h"
 #include "rvErrors.h"
 
@@ -901,16 +902,26 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     Dic.Add(QStringLiteral("exms.dat"), LinkTable(ExOrder));
     Dic.Add(QStringLiteral("workouts.dat"), WorkoutTable(WkOrder));
 
+    // The program leaves out a text larger than it reads (a damaged
+    // archive must not cost more than its page): ours never are.
     TZLibWriteArchive Txt;
+    const auto AddText = [&Txt](const TWhere &Where, const QString &Name, const QByteArray &Text) {
+        if (Text.size() > TDmMain::MaxTextSize)
+            Where.Fail(QStringLiteral("%1 is %2 bytes, over the %3 bytes the program reads")
+                           .arg(Name).arg(Text.size()).arg(TDmMain::MaxTextSize));
+        Txt.Add(Name, Text);
+    };
     for (const TSrcExercise *E : ExOrder) {
         const QString Prefix = QStringLiteral("ex%1_").arg(E->Id);
-        Txt.Add(Prefix + QStringLiteral("i.txt"),
+        const TWhere Where{E->File, {}};
+        AddText(Where.Sub(QStringLiteral("instructions")), Prefix + QStringLiteral("i.txt"),
                 E->Instructions.join(QLatin1Char('\n')).toUtf8());
         if (!E->Tips.isEmpty())
-            Txt.Add(Prefix + QStringLiteral("t.txt"), E->Tips.join(QLatin1Char('\n')).toUtf8());
+            AddText(Where.Sub(QStringLiteral("tips")), Prefix + QStringLiteral("t.txt"),
+                    E->Tips.join(QLatin1Char('\n')).toUtf8());
     }
     if (Src.HasGlossary)
-        Txt.Add(QStringLiteral("glossary.html"), Src.Glossary);
+        AddText(TWhere{QStringLiteral("glossary.html"), {}}, QStringLiteral("glossary.html"), Src.Glossary);
 
     QHash<int, int> ParentOf;
     for (const TSrcMuscle &M : Src.Muscles)
