@@ -23,8 +23,9 @@ constexpr qint64 MaxTableSize = qint64(16) << 20;
 // does not bound its objects: each loader charges its records and texts
 // (with the look-up tables and the loading's own lists) before it makes
 // them, and a table beyond the bound is refused like a damaged one. The
-// 200,000-exercise benchmark catalogue is charged about 150 MB.
-constexpr qint64 MaxCatalogueBytes = qint64(200) << 20;
+// 200,000-exercise benchmark catalogue is charged about 150 MB; a hostile
+// table charged up to the bound peaks at about 30 MB above it.
+constexpr qint64 MaxCatalogueBytes = qint64(170) << 20;
 
 // Estimated cost of a text of Bytes UTF-8 bytes kept as a QString.
 constexpr qint64 TextCost(qint64 Bytes)

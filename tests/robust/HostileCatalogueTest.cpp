@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QtEndian>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -37,9 +38,11 @@ QByteArray Run(const QByteArray &Head, const QByteArray &Record, qint64 Bytes)
     return Head + Var(quint64(Count)) + Record.repeated(Count);
 }
 
+// Made when its turn comes, so that the test process stays small: the
+// child that loads it starts with the parent's memory.
 struct THostile {
     QString Name;
-    QByteArray Dic;
+    std::function<QByteArray()> Dic;
 };
 
 // The four tables, each one small and sound unless replaced.
@@ -86,16 +89,16 @@ QList<THostile> HostileArchives()
     for (const double Mb : {2.0, 6.5, 14.0, 63.0}) {
         const qint64 B = qint64(Mb * (1 << 20));
         const QString S = QStringLiteral("-%1mb").arg(Mb);
-        L.append({"muscles" + S, Dic({{"muscle.dat", Run({}, M7, B)}})});
-        L.append({"muscle-texts" + S, Dic({{"muscle.dat", Run({}, Var(1) + Var(0) + Var(0) + Var(0) + Long + Long + Long, B)}})});
-        L.append({"exercises" + S, Dic({{"exercise.dat", Run({}, E7, B)}})});
-        L.append({"exercise-names" + S, Dic({{"exercise.dat", Run({}, E7.left(6) + Long, B)}})});
-        L.append({"links" + S, Dic({{"exms.dat", Run({}, QByteArray("\x08\x08\0\0", 4), B)}})});
-        L.append({"days" + S, Dic({{"workouts.dat", Run(OneWorkout, Day, B)}})});
-        L.append({"moves" + S, Dic({{"workouts.dat", Run(OneWorkout + Var(1) + QByteArray(1, '\0'), Move, B)}})});
-        L.append({"contents" + S, TocFlood(B)});
+        L.append({"muscles" + S, [=] { return Dic({{"muscle.dat", Run({}, M7, B)}}); }});
+        L.append({"muscle-texts" + S, [=] { return Dic({{"muscle.dat", Run({}, Var(1) + Var(0) + Var(0) + Var(0) + Long + Long + Long, B)}}); }});
+        L.append({"exercises" + S, [=] { return Dic({{"exercise.dat", Run({}, E7, B)}}); }});
+        L.append({"exercise-names" + S, [=] { return Dic({{"exercise.dat", Run({}, E7.left(6) + Long, B)}}); }});
+        L.append({"links" + S, [=] { return Dic({{"exms.dat", Run({}, QByteArray("\x08\x08\0\0", 4), B)}}); }});
+        L.append({"days" + S, [=] { return Dic({{"workouts.dat", Run(OneWorkout, Day, B)}}); }});
+        L.append({"moves" + S, [=] { return Dic({{"workouts.dat", Run(OneWorkout + Var(1) + QByteArray(1, '\0'), Move, B)}}); }});
+        L.append({"contents" + S, [=] { return TocFlood(B); }});
     }
-    L.append({QStringLiteral("contents-3.9mb"), TocFlood(qint64(3.9 * (1 << 20)))});
+    L.append({QStringLiteral("contents-3.9mb"), [=] { return TocFlood(qint64(3.9 * (1 << 20))); }});
     return L;
 }
 
@@ -132,16 +135,19 @@ TEST(HostileCatalogue, SmallArchivesNeverTakeMuchMemory)
     TSandbox Box;
     for (const THostile &H : HostileArchives()) {
         SCOPED_TRACE(H.Name.toStdString());
-        ASSERT_LT(H.Dic.size(), 1 << 20);
+        const QByteArray Dic = H.Dic();
+        ASSERT_LT(Dic.size(), 1 << 20);
         const QString Path = Box.Path(H.Name + QStringLiteral(".dat"));
-        WriteAll(Path, H.Dic);
+        WriteAll(Path, Dic);
         if (!Out.isEmpty()) {
             QDir().mkpath(Out);
-            WriteAll(Out + QLatin1Char('/') + H.Name + QStringLiteral(".dat"), H.Dic);
+            WriteAll(Out + QLatin1Char('/') + H.Name + QStringLiteral(".dat"), Dic);
         }
         const long PeakKb = PeakKbOfLoading(Path);
         EXPECT_GT(PeakKb, 0);
-        std::printf("%-24s %7lld KB: peak %ld MB\n", qPrintable(H.Name), qint64(H.Dic.size() / 1024), PeakKb / 1024);
+        std::printf("%-24s %7lld KB: peak %ld MB\n", qPrintable(H.Name), qint64(Dic.size() / 1024), PeakKb / 1024);
+        if (UnderSanitizers())
+            continue;   // loaded all the same, for the sanitizers to watch
         // The program's window adds less than 10 MB to this: under 300 MB in all.
         EXPECT_LT(PeakKb, 250 * 1024) << H.Name.toStdString() << ": " << PeakKb / 1024 << " MB";
     }
