@@ -17,7 +17,10 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override
     {
-        if (Watched != FMenu || Event->type() != QEvent::MouseButtonPress || !FMenu->isVisible())
+        // A press soon after the click that opened the menu comes as a
+        // double click: it is a press all the same.
+        const bool Press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+        if (Watched != FMenu || !Press || !FMenu->isVisible())
             return false;
         const QPoint Global = static_cast<QMouseEvent *>(Event)->globalPosition().toPoint();
         if (FMenu->geometry().contains(Global) || !FButton->isVisible() ||

@@ -138,3 +138,30 @@ TEST_F(ShellTest, PressingALatchedMenuButtonRaisesIt)
         EXPECT_FALSE(B->Down());
     }
 }
+
+// A second click on a menu button soon after the first (a double click to
+// the system) closes the menu and raises the button, as a slow one does.
+TEST_F(ShellTest, QuickSecondClickOnAMenuButtonRaisesIt)
+{
+    Start();
+    for (TRvSpeedButton *B : {Frm->btnMenuFile, Frm->btnMenuHelp}) {
+        SCOPED_TRACE(B->text().toStdString());
+        QMenu *Menu = B->PopupMenu;
+        const QPoint At = B->mapTo(Frm.get(), B->rect().center());
+        QCursor::setPos(Frm->mapToGlobal(At));
+        // Press, release, press, release within the double-click time, as
+        // the system delivers them to the window.
+        QTest::mouseDClick(Frm->windowHandle(), Qt::LeftButton, {}, At);
+        QApplication::processEvents();
+        QTest::qWait(50);
+        EXPECT_FALSE(Menu->isVisible());
+        EXPECT_FALSE(B->Down());
+        // The next click latches it again, with its menu.
+        QTest::mouseClick(Frm->windowHandle(), Qt::LeftButton, {}, At);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Menu->isVisible(); }, 2000));
+        EXPECT_TRUE(B->Down());
+        QCursor::setPos(Frm->mapToGlobal(QPoint(300, 300)));
+        Menu->close();
+        EXPECT_FALSE(B->Down());
+    }
+}
