@@ -225,6 +225,9 @@ public:
     // DrawDefault paints the cell the grid's way with the prepared canvas.
     std::function<bool(int ACol, int ARow, const QRect &R, unsigned State, QPainter &P,
                        const TGridCanvas &Canvas)> OnDrawCell;
+    // The hint of a cell its owner draws (its text is then not the grid's to
+    // measure), asked when the pointer rests on it; wins over the cell's own hint.
+    std::function<QString(int ACol, int ARow, const QRect &R, const TGridCanvas &Canvas)> OnCellHint;
     std::function<void(int &Key)> OnKeyPress;                       // character code, 13 = Enter
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int X, int Y)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)> OnMouseUp;

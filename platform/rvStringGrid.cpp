@@ -100,15 +100,29 @@ public:
     bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option,
                    const QModelIndex &Index) override
     {
-        // A cell with a hint of its own (SetCellHint) shows that hint.
-        if (Event->type() != QEvent::ToolTip || !Index.data(Qt::ToolTipRole).toString().isEmpty())
+        if (Event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
-        const QString Text = Index.data(Qt::DisplayRole).toString();
         const unsigned State = FGrid->CellState(Index.column(), Index.row());
         TGridCanvas Canvas;
         Canvas.Font = (State & gdFixed) && FGrid->FFixedFontSet ? FGrid->FFixedFont : FGrid->FTable->font();
         if (FGrid->OnPrepareCanvas)
             RvGuard([&] { FGrid->OnPrepareCanvas(Index.column(), Index.row(), State, Canvas); });
+        // A cell drawn by its owner: the owner words its hint.
+        if (FGrid->OnCellHint) {
+            QString Hint;
+            RvGuard([&] { Hint = FGrid->OnCellHint(Index.column(), Index.row(), Option.rect, Canvas); });
+            if (Hint.isEmpty()) {
+                QToolTip::hideText();
+                Event->ignore();
+            } else {
+                QToolTip::showText(Event->globalPos(), Hint, View->viewport(), Option.rect);
+            }
+            return true;
+        }
+        // A cell with a hint of its own (SetCellHint) shows that hint.
+        if (!Index.data(Qt::ToolTipRole).toString().isEmpty())
+            return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+        const QString Text = Index.data(Qt::DisplayRole).toString();
         const int Room = Option.rect.width() - 6;   // the text's inset on both sides
         if (Text.isEmpty() || QFontMetrics(Canvas.Font).horizontalAdvance(Text) <= Room) {
             QToolTip::hideText();

@@ -77,7 +77,6 @@ QString TFrmMain::FillWkFavs()
         grdWkFavsList->SetCellName(0, R, W ? W->Name + QStringLiteral(", ") + WorkoutEquipmentNames(W->Equipment) +
                                                  QStringLiteral(", ") + DifficultyText(W->Difficulty)
                                            : QString());
-        grdWkFavsList->SetCellHint(0, R, W ? WorkoutEquipmentHint(W->Equipment) : QString());
     }
     btnWkFavsRemove->setEnabled(N > 0);
     SelectWkFav();
@@ -133,6 +132,23 @@ bool TFrmMain::grdWkFavsListDrawCell(QObject *, int ACol, int ARow, const QRect 
                WorkoutEquipmentNames(W->Equipment) + QStringLiteral(", ") + DifficultyText(W->Difficulty));
     P.restore();
     return true;
+}
+
+QString TFrmMain::grdWkFavsListCellHint(QObject *, int ACol, int ARow, const QRect &ARect,
+                                         const TGridCanvas &Canvas)
+{
+    if (ACol < 0 || ACol >= grdWkFavsList->ColCount() || ARow < 0 || ARow >= grdWkFavsList->RowCount())
+        return {};
+    const TWorkout *W = DmMain->FindWorkout(grdWkFavsList->Objects(ACol, ARow).toInt());
+    if (!W)
+        return {};
+    QStringList Lines;
+    // The name is drawn 3 pixels in from the left and clipped to the cell.
+    if (QFontMetrics(Canvas.Font).horizontalAdvance(W->Name) > ARect.width() - 6)
+        Lines << W->Name;
+    if (const QString Hint = WorkoutEquipmentHint(W->Equipment); !Hint.isEmpty())
+        Lines << Hint;
+    return Lines.join(QLatin1Char('\n'));
 }
 
 void TFrmMain::btnWkFavsRemoveClick(QObject *)

@@ -295,6 +295,9 @@ void TFrmMain::CreateWorkoutControls()
                                        const TGridCanvas &Canvas) {
         return grdWkFavsListDrawCell(grdWkFavsList, ACol, ARow, R, State, P, Canvas);
     };
+    grdWkFavsList->OnCellHint = [this](int ACol, int ARow, const QRect &R, const TGridCanvas &Canvas) {
+        return grdWkFavsListCellHint(grdWkFavsList, ACol, ARow, R, Canvas);
+    };
     grdWkFavsList->OnSelection = [this](int ACol, int ARow) {
         RvGuard([&] { grdWkFavsListSelection(grdWkFavsList, ACol, ARow); });
     };

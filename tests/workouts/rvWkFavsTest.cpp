@@ -4,6 +4,7 @@
 #include "rvWkFixture.h"
 
 #include <QPaintEngine>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTest>
 #include <QToolTip>
@@ -187,6 +188,37 @@ TEST_F(WkFavsTest, RowsShowNameAndASmallerGreyOrCreamSecondLine)
         EXPECT_LT(T[1].Font.pixelSize(), T[0].Font.pixelSize());
     }
     EXPECT_TRUE(DrawRow(2, 0).isEmpty());   // no such workout: nothing drawn
+}
+
+// A name cut by its cell shows in full as a hint, above the equipment hint
+// where the workout has one; a name that fits shows only that hint, if any.
+TEST_F(WkFavsTest, CutNamesShowTheirFullTextAsAHint)
+{
+    const QString Long = QStringLiteral("Pulley Split Max With Extra Arm Work For Lifters Who Train Six Days");
+    TRvTestCatalog C = Catalogue();
+    C.Workout(206, Long, 2, 2, 4).Day(QStringLiteral("A")).Move(17);
+    WriteCatalogue(C);
+    WriteFavourites({}, {202, 205, 206});
+    Start();
+    Frm->resize(510, 441);
+    Frm->SetMode(9, true);
+    QApplication::processEvents();
+    ASSERT_EQ(FavWorkoutRows(), (QList<int>{202, 205, 206}));
+    TRvStringGrid *G = Frm->grdWkFavsList;
+    const auto HintAt = [&](int Row) {
+        const QRect Cell = G->CellRect(0, Row);
+        const QPoint At = Cell.center();
+        QCursor::setPos(G->Viewport()->mapToGlobal(At));
+        QHelpEvent Help(QEvent::ToolTip, At, G->Viewport()->mapToGlobal(At));
+        QApplication::sendEvent(G->Viewport(), &Help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString Pulleys = QStringLiteral("FW, Pulleys: free weights and pulleys");
+    EXPECT_EQ(HintAt(0), QString());
+    EXPECT_EQ(HintAt(1), Pulleys);
+    EXPECT_EQ(HintAt(2), Long + QLatin1Char('\n') + Pulleys);
+    HintAt(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
 TEST_F(WkFavsTest, RemovalAsksWithFourLinesAndKeepsTheColumnInPlace)
