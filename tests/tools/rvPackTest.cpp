@@ -1,4 +1,5 @@
 #include "rvArchive.h"
+#include "rvNames.h"
 #include "rvDmMain.h"
 #include "rvTestCatalog.h"
 
@@ -232,21 +233,25 @@ TEST(Rvpack, FavsPrintsBothLists)
     EXPECT_EQ(J[QStringLiteral("workouts")].toArray(), (QJsonArray{3}));
 }
 
-// Names are printed as they are stored: a "%1" in a name is text, and bytes
-// that are not UTF-8 come out unchanged, so two such names stay apart.
-TEST(Rvpack, ListPrintsNamesAsStored)
+// Names are printed as stored, in a form extract takes back: a "%1" in a
+// name is text, and bytes that are not UTF-8, control characters and the
+// backslash are escaped, so two such names stay apart and each can be named.
+TEST(Rvpack, ListPrintsNamesSoExtractCanNameThem)
 {
-    const QList<QByteArray> Names{"50%1 off.txt", "%2%3%4 and %1", "caf\xE9", "caf\xE8"};
-    // The archive written byte by byte: every entry holds "x".
+    const QList<QByteArray> Names{"50%1 off.txt", "%2%3%4 and %1", "caf\xE9", "caf\xE8", "tab\there",
+                                  "back\\slash", "\xC3\xA9t\xC3\xA9"};
+    const QList<QByteArray> Printed{"50%1 off.txt", "%2%3%4 and %1", "caf\\xe9", "caf\\xe8", "tab\\x09here",
+                                    "back\\\\slash", "\xC3\xA9t\xC3\xA9"};
+    // The archive written byte by byte: entry I holds the text of I.
     auto Le64 = [](qint64 V) {
         char B[8];
         qToLittleEndian(V, B);
         return QByteArray(B, 8);
     };
-    const QByteArray Packed = RvZip::Deflate("x");
     QByteArray Toc, Data;
-    for (const QByteArray &N : Names) {
-        Toc += N + '\0' + '\0' + Le64(Data.size()) + Le64(Packed.size()) + RvZip::Md5("x");
+    for (int I = 0; I < Names.size(); ++I) {
+        const QByteArray Packed = RvZip::Deflate(QByteArray::number(I));
+        Toc += Names[I] + '\0' + '\0' + Le64(Data.size()) + Le64(Packed.size()) + RvZip::Md5(QByteArray::number(I));
         Data += Packed;
     }
     const QByteArray TocPacked = RvZip::Deflate(Toc);
@@ -259,11 +264,23 @@ TEST(Rvpack, ListPrintsNamesAsStored)
     const QList<QByteArray> Lines = R.Out.split('\n');
     ASSERT_EQ(Lines.size(), Names.size() + 1);   // and the last line break
     for (int I = 0; I < Names.size(); ++I) {
+        SCOPED_TRACE(I);
         const QList<QByteArray> Cols = Lines[I].split('\t');
         ASSERT_EQ(Cols.size(), 4) << Lines[I].toStdString();
         EXPECT_EQ(Cols[0], QByteArray::number(I));
-        EXPECT_EQ(Cols[1], Names[I]);
+        EXPECT_EQ(Cols[1], Printed[I]);
+        const TRun E = Rvpack({QStringLiteral("extract"), Ar, QString::fromUtf8(Cols[1])});
+        EXPECT_EQ(E.Exit, 0) << E.Err.toStdString();
+        EXPECT_EQ(E.Out, QByteArray::number(I));
     }
+}
+
+// A raw name on the command line reaches extract as the same bytes.
+TEST(Rvpack, RawNameBytesSurviveTheCommandLine)
+{
+    for (const QByteArray &Raw : {QByteArray("caf\xE9"), QByteArray("\xFF\xFE"), QByteArray("\xC3\xA9"),
+                                  QByteArray("a\xC3"), QByteArray("\xED\xA0\x80")})
+        EXPECT_EQ(RvUnescapeName(RvArgumentText(Raw).toUtf8()), Raw) << Raw.toHex().constData();
 }
 
 // A muscle chain deeper than the call stack could follow: 10,000 muscles,

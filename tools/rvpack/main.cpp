@@ -1,6 +1,7 @@
 // rvpack: writes and inspects data archives, dumps catalogues and user data
 // files, and builds the shipped catalogue and the window's pictures.
 #include "rvCommands.h"
+#include "rvNames.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +13,7 @@ int main(int argc, char **argv)
 {
     QStringList Args;
     for (int I = 1; I < argc; ++I)
-        Args.append(QString::fromLocal8Bit(argv[I]));
+        Args.append(RvArgumentText(QByteArray(argv[I])));
 
     // Painting pictures needs a GUI application; the rest runs without one.
     std::unique_ptr<QCoreApplication> App;

@@ -5,6 +5,7 @@
 #include "rvBuild.h"
 #include "rvDmMain.h"
 #include "rvErrors.h"
+#include "rvNames.h"
 #include "rvSheet.h"
 
 #include <QBuffer>
@@ -142,10 +143,11 @@ void RvPackList(const QString &Archive, QIODevice &Out)
     TArchiveFile A(Archive);
     QByteArray Text;
     for (int I = 0; I < A->Count(); ++I) {
-        // Put together piece by piece: a name is stored bytes, printed as
-        // they are, never a pattern ("50%1 off.txt" stays as it is).
+        // Put together piece by piece: a name is stored bytes, printed in
+        // the form extract takes back, never a pattern ("50%1 off.txt"
+        // stays as it is).
         const TTOCEntry E = A->GetEntry(I);
-        Text += QByteArray::number(I) + '\t' + E.RawName + '\t' + QByteArray::number(E.PackedSize) + '\t'
+        Text += QByteArray::number(I) + '\t' + RvEscapeName(E.RawName) + '\t' + QByteArray::number(E.PackedSize) + '\t'
                 + RvZip::Hex(E.Digest).toLatin1() + '\n';
     }
     Write(Out, Text);
@@ -154,7 +156,7 @@ void RvPackList(const QString &Archive, QIODevice &Out)
 void RvPackExtract(const QString &Archive, const QString &Name, QIODevice &Out)
 {
     TArchiveFile A(Archive);
-    const int Index = A->IndexOf(Name);
+    const int Index = A->IndexOf(RvUnescapeName(Name.toUtf8()));
     if (Index < 0)
         throw ERvError(QStringLiteral("No entry \"%1\" in \"%2\"").arg(Name, Archive));
     Write(Out, A->ExtractBytes(Index));
