@@ -9,19 +9,13 @@
 namespace {
 // Options that QGuiApplication, QApplication and the X11 platform take out of
 // the command line themselves; they are known here only so that they are not
-// refused as unknown.
-struct TQtOption {
-    const char *Name;
-    bool TakesValue;
+// refused as unknown. The first take a value.
+constexpr const char *QtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "style", "stylesheet",
+    "session", "display", "name", "visual", "qmljsdebugger",
 };
-constexpr TQtOption QtOptions[] = {
-    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"geometry", true},        {"qwindowtitle", true},  {"title", true},
-    {"qwindowicon", true},  {"icon", true},               {"style", true},         {"stylesheet", true},
-    {"session", true},      {"display", true},            {"name", true},          {"visual", true},
-    {"qmljsdebugger", true}, {"reverse", false},          {"widgetcount", false},  {"testability", false},
-    {"nograb", false},      {"dograb", false},
-};
+constexpr const char *QtFlagOptions[] = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
 
 void Print(FILE *To, const QString &Text)
 {
@@ -54,13 +48,17 @@ std::optional<int> RvHandleCommandLine(int Argc, char **Argv)
                                      QStringLiteral("Print the version and exit."));
     Parser.addOption(Help);
     Parser.addOption(Version);
-    for (const TQtOption &Q : QtOptions) {
-        QCommandLineOption O(QString::fromLatin1(Q.Name));
-        if (Q.TakesValue)
+    const auto AddQtOption = [&Parser](const char *Name, bool TakesValue) {
+        QCommandLineOption O(QString::fromLatin1(Name));
+        if (TakesValue)
             O.setValueName(QStringLiteral("value"));
         O.setFlags(QCommandLineOption::HiddenFromHelp);
         Parser.addOption(O);
-    }
+    };
+    for (const char *Name : QtValueOptions)
+        AddQtOption(Name, true);
+    for (const char *Name : QtFlagOptions)
+        AddQtOption(Name, false);
 
     const auto Refuse = [&](const QString &What) {
         Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n").arg(Program, What));
