@@ -4,6 +4,7 @@
 #include "rvAtSpiGuard.h"
 #include "rvErrors.h"
 #include "rvFrmMain.h"
+#include "rvVersion.h"
 
 #include <QFile>
 #include <QFont>
@@ -25,6 +26,8 @@ bool TRvApplication::notify(QObject *Receiver, QEvent *Event)
 void RvPrepareApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Repvane Lite"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(AppVersionMajor).arg(AppVersionMinor).arg(AppVersionRelease));
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     // Arial is drawn with its metric twin where the machine has no Arial.

@@ -9,4 +9,6 @@ set(RV_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rvSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rvApplication.h
   ${CMAKE_CURRENT_LIST_DIR}/rvApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rvCommandLine.h
+  ${CMAKE_CURRENT_LIST_DIR}/rvCommandLine.cpp
 )

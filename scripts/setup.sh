@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake g++ make ninja-build ccache qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-liberation2 clang libclang-rt-14-dev)
 # The Debian package and its checks, and the installed program under a private X server.
-pkgs+=(dpkg-dev desktop-file-utils appstream xvfb xauth xdotool x11-apps)
+pkgs+=(dpkg-dev lintian man-db desktop-file-utils appstream xvfb xauth xdotool x11-apps)
 # The accessibility test: a private X server, D-Bus session and AT-SPI bus.
 pkgs+=(dbus-daemon dbus-bin at-spi2-core)
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .deb, unpacks it into a scratch root (no system change), checks
-# its files, desktop entry and metainfo, then starts the installed program
+# Builds the .deb, has lintian check it (not one remark allowed), unpacks it
+# into a scratch root (no system change), checks its files, desktop entry,
+# metainfo and manual pages, then starts the installed program
 # under a private X server and proves it found and loaded the installed
 # archives: the program holds the installed txt.dat and pic.dat open, and its
 # screen is the same as that of the program of the build folder.
@@ -28,6 +29,10 @@ echo "package built in ${SECONDS} s"
 dpkg-deb --info "$deb" >"$work/info"
 grep -q '^ Package: repvane-lite$' "$work/info" || fail "package name"
 grep -q '^ Depends: .*libqt6widgets6' "$work/info" || fail "no dependency on Qt's widgets library"
+# Debian's own package checks, at their usual level: nothing to say.
+lintian --allow-root --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+  { cat "$work/lintian" >&2; fail "lintian finds errors or warnings"; }
+[ ! -s "$work/lintian" ] || { cat "$work/lintian" >&2; fail "lintian has remarks"; }
 
 # 2. Its files.
 root="$work/root"
@@ -38,7 +43,8 @@ for f in usr/bin/repvane-lite usr/bin/rvpack \
          usr/share/icons/hicolor/48x48/apps/repvane-lite.png \
          usr/share/icons/hicolor/256x256/apps/repvane-lite.png \
          usr/share/metainfo/example.repvane.lite.metainfo.xml \
-         usr/share/man/man1/rvpack.1; do
+         usr/share/man/man1/rvpack.1.gz usr/share/man/man1/repvane-lite.1.gz \
+         usr/share/doc/repvane-lite/copyright usr/share/doc/repvane-lite/changelog.gz; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 # Nothing but the program and its tools lands in /usr/bin; no archive there.
@@ -49,7 +55,23 @@ grep -q '^Exec=/usr/bin/repvane-lite$' "$root/usr/share/applications/repvane-lit
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root/usr/share/metainfo/example.repvane.lite.metainfo.xml" || fail "metainfo"
 fi
-if command -v man >/dev/null; then man -l "$root/usr/share/man/man1/rvpack.1" >/dev/null 2>&1 || fail "man page"; fi
+for page in rvpack repvane-lite; do
+  man -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null 2>&1 || fail "man page $page"
+done
+# The program's own terms, as the About window gives them, and those of the
+# libraries it links.
+copyright="$root/usr/share/doc/repvane-lite/copyright"
+for line in '^Files: \*$' '^License: Freeware$' '^ Repvane Lite is freeware\.$' '/usr/share/common-licenses/LGPL-3' \
+            '^License: Zlib$'; do
+  grep -q "$line" "$copyright" || fail "copyright lacks $line"
+done
+# The package, its changelog and the program give one version.
+version="$(dpkg-deb -f "$deb" Version)"
+newest="$(zcat "$root/usr/share/doc/repvane-lite/changelog.gz" | sed -n 1p)"
+[[ "$newest" == "repvane-lite ($version) "* ]] ||
+  fail "changelog does not start with version $version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/repvane-lite" --version)" = "Repvane Lite $version" ] ||
+  fail "the installed program's --version is not $version"
 "$root/usr/bin/rvpack" verify "$root/usr/share/repvane-lite/pic.dat" >/dev/null || fail "installed pic.dat"
 
 # 3. The installed program, started for real under a private X server.
