@@ -73,6 +73,7 @@ public:
         Set(QStringLiteral("exercises/3-squat.json"), ExerciseJson(3, "Squat", "free weights", 36, "squat"));
         Set(QStringLiteral("exercises/4-hinge.json"), ExerciseJson(4, "Hinge", "free weights", 114, "hinge"));
         Set(QStringLiteral("exercises/5-jump.json"), ExerciseJson(5, "Jump", "none", 36, "jump"));
+        Set(QStringLiteral("exercises/6-thrust.json"), ExerciseJson(6, "Hip Thrust", "free weights", 114, "bridge"));
         Set(QString::fromLatin1(Wk), WorkoutJson);
     }
 };
@@ -125,6 +126,12 @@ const std::vector<TRuleCase> RuleCases = {
     {"LegsWithoutHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 3,"}}, {Wk, "workout 1:", "trains the legs but has no hinge or hamstring exercise"}},
     {"GlutesAloneAreNoHinge", {{Hinge, "\"hinge\"", "\"squat\""}}, {Wk, "workout 1:", "no hinge or hamstring exercise"}},
     {"HamstringTargetCountsAsHinge", {{Hinge, "\"hinge\"", "\"squat\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 22"}}, {}},
+    // A hip thrust works the glutes from bent knees: it stands in for no hinge.
+    {"HipThrustIsNoHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 6,"}},
+     {Wk, "workout 1:", "no hinge or hamstring exercise", "exercise 6 \"Hip Thrust\" is a bridge"}},
+    // The reverse Nordic shares the Nordic's picture but straightens the knee.
+    {"ThighFrontNordicIsNoHinge", {{Hinge, "\"hinge\"", "\"nordic\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 36"}},
+     {Wk, "workout 1:", "no hinge or hamstring exercise"}},
     // Power work first in a day.
     {"PowerAfterStrength",
      {{Wk, "{\"exercise\": 5, \"text\": \"3 x 5\"}, {\"exercise\": 3, \"text\": \"3 x 6\"}",

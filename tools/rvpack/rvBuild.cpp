@@ -636,9 +636,13 @@ const QSet<int> PushMuscles = {17, 8, 102};              // chest, triceps, fron
 const QSet<int> PullMuscles = {11, 31, 101, 32, 34};     // lats, rhomboids, mid/lower traps, rear delt, elbow flexors
 const QSet<int> LegMuscles = {36, 24, 22, 20, 21};       // quads, glutes, hamstrings, adductors, abductors
 const QSet<int> HamstringMuscles = {22};
+// A hip hinge by its movement picture. Bridges and hip thrusts are not
+// hinges (the glutes do the work from a bent knee), and a Nordic-pattern
+// exercise counts only by its hamstring target: the reverse Nordic is a
+// thigh-front exercise. Leg curls are knee flexion, hamstring work whatever
+// muscle they name first.
 const QStringList HingePatterns = {QStringLiteral("hinge"), QStringLiteral("swing"),
-                                   QStringLiteral("nordic"), QStringLiteral("leg-curl"),
-                                   QStringLiteral("back-extension"), QStringLiteral("bridge")};
+                                   QStringLiteral("back-extension"), QStringLiteral("leg-curl")};
 const QStringList PowerPatterns = {QStringLiteral("jump"), QStringLiteral("clean"),
                                    QStringLiteral("snatch"), QStringLiteral("high-pull")};
 constexpr int MaxSetsPerMove = 10;
@@ -682,6 +686,7 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
         const TWhere W{Wk.File, QStringLiteral("workout %1").arg(Wk.Id)};
         int Push = 0, Pull = 0;
         bool Legs = false, Hinge = false, EveryDayWholeBody = true;
+        const TSrcExercise *Bridge = nullptr;   // named when it is all the workout has
         for (int D = 0; D < Wk.Days.size(); ++D) {
             int DayPush = 0, DayPull = 0;
             bool DayLegs = false;
@@ -720,6 +725,8 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                     DayLegs = true;
                 if (HingePatterns.contains(Pattern(E)) || PrimaryIn(E, HamstringMuscles))
                     Hinge = true;
+                else if (!Bridge && Pattern(E) == QLatin1String("bridge"))
+                    Bridge = &E;
             }
             Push += DayPush;
             Pull += DayPull;
@@ -734,7 +741,11 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                                   "elbow flexors)")
                        .arg(Push).arg(Pull));
         if (Legs && !Hinge)
-            W.Fail(QStringLiteral("trains the legs but has no hinge or hamstring exercise"));
+            W.Fail(QStringLiteral("trains the legs but has no hinge or hamstring exercise "
+                                  "(a deadlift, good morning, back extension, swing or leg curl)%1")
+                       .arg(Bridge ? QStringLiteral(": %1 is a bridge, and bridges and hip "
+                                                    "thrusts do not count").arg(Named(*Bridge))
+                                   : QString()));
         static const QRegularExpression WholeBodyName(QStringLiteral("Full-Body|Whole-Body"));
         if (Wk.Split > 1 && EveryDayWholeBody && !Wk.Name.contains(WholeBodyName))
             W.Fail(QStringLiteral("every day trains push, pull and legs, so the name %1 must "
