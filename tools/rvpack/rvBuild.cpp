@@ -755,7 +755,8 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
 }
 
 // The glossary's entries are <dt> terms each followed by a <dd> text, every
-// term once and in alphabetical order (by its letters and digits).
+// term once and in alphabetical order (by its letters and digits), written
+// with the typographic apostrophe.
 void CheckGlossary(const TSources &Src)
 {
     if (!Src.HasGlossary)
@@ -775,6 +776,18 @@ void CheckGlossary(const TSources &Src)
         const TWhere W{File, QStringLiteral("term %1").arg(Quoted(Term))};
         if (M.captured(2).isEmpty())
             W.Fail(QStringLiteral("has no explanation: a <dd> must follow its </dt>"));
+        // The explanation runs to its </dd>, or to the next term when that is left out.
+        QString Text;
+        if (!M.captured(2).isEmpty()) {
+            const qsizetype From = M.capturedEnd(2);
+            qsizetype To = Html.indexOf(QStringLiteral("</dd>"), From, Qt::CaseInsensitive);
+            const qsizetype Next = Html.indexOf(QStringLiteral("<dt"), From, Qt::CaseInsensitive);
+            if (To < 0 || (Next >= 0 && Next < To))
+                To = Next;
+            Text = Html.mid(From, To < 0 ? -1 : To - From).remove(Tag);
+        }
+        if ((Term + Text).contains(QLatin1Char('\'')))
+            W.Fail(QStringLiteral("holds a straight apostrophe ' (write the typographic \u2019)"));
         const QString Key = Term.toLower().remove(NotKey);
         if (Seen.contains(Key))
             W.Fail(QStringLiteral("appears twice"));
