@@ -636,6 +636,7 @@ const QSet<int> PushMuscles = {17, 8, 102};              // chest, triceps, fron
 const QSet<int> PullMuscles = {11, 31, 101, 32, 34};     // lats, rhomboids, mid/lower traps, rear delt, elbow flexors
 const QSet<int> LegMuscles = {36, 24, 22, 20, 21};       // quads, glutes, hamstrings, adductors, abductors
 const QSet<int> HamstringMuscles = {22};
+const QSet<int> QuadMuscles = {36};
 // A hip hinge by its movement picture. Bridges and hip thrusts are not
 // hinges (the glutes do the work from a bent knee), and a Nordic-pattern
 // exercise counts only by its hamstring target: the reverse Nordic is a
@@ -645,6 +646,14 @@ const QStringList HingePatterns = {QStringLiteral("hinge"), QStringLiteral("swin
                                    QStringLiteral("back-extension"), QStringLiteral("leg-curl")};
 const QStringList PowerPatterns = {QStringLiteral("jump"), QStringLiteral("clean"),
                                    QStringLiteral("snatch"), QStringLiteral("high-pull")};
+// Two-legged squats, leg presses and hinges load the whole body; done for
+// sets of six or fewer they are a day's heavy lift. A hinge led by the
+// hamstrings (a Romanian deadlift) counts as the lighter hinge.
+const QStringList BigLegPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
+                                    QStringLiteral("hinge")};
+const QStringList SquatPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
+                                   QStringLiteral("thruster")};
+constexpr int HeavyReps = 6;
 constexpr int MaxSetsPerMove = 10;
 
 // The number of sets a move text starts with, or 0 when it does not start
@@ -657,6 +666,18 @@ int SetsOfMoveText(const QString &Text)
         return 0;
     const int Sets = M.captured(1).toInt();
     return Sets <= MaxSetsPerMove ? Sets : 0;
+}
+
+// The most repetitions a set of the move asks for ("4 x 3-5" gives 5), or 0
+// when the move counts time or distance ("3 x 30 s", "3 x 20 m").
+int RepsOfMoveText(const QString &Text)
+{
+    static const QRegularExpression Reps(
+        QStringLiteral("^\\d+ x (\\d++)(?:-(\\d++))?+(?! (?:s|m|min)\\b)"));
+    const QRegularExpressionMatch M = Reps.match(Text);
+    if (!M.hasMatch())
+        return 0;
+    return (M.captured(2).isEmpty() ? M.captured(1) : M.captured(2)).toInt();
 }
 
 void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *> &Muscles,
@@ -687,10 +708,12 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
         int Push = 0, Pull = 0;
         bool Legs = false, Hinge = false, EveryDayWholeBody = true;
         const TSrcExercise *Bridge = nullptr;   // named when it is all the workout has
+        bool Quads = false, Squat = false;
         for (int D = 0; D < Wk.Days.size(); ++D) {
             int DayPush = 0, DayPull = 0;
             bool DayLegs = false;
             const TSrcExercise *FirstOther = nullptr;
+            const TSrcExercise *Heavy = nullptr;   // the day's heavy two-legged lift
             for (int M = 0; M < Wk.Days[D].Moves.size(); ++M) {
                 const TSrcMove &Move = Wk.Days[D].Moves[M];
                 const TWhere MW = W.Sub(QStringLiteral("day %1, move %2").arg(D + 1).arg(M + 1));
@@ -727,6 +750,23 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                     Hinge = true;
                 else if (!Bridge && Pattern(E) == QLatin1String("bridge"))
                     Bridge = &E;
+                Quads = Quads || PrimaryIn(E, QuadMuscles);
+                Squat = Squat || SquatPatterns.contains(Pattern(E));
+                const int Reps = RepsOfMoveText(Move.Text);
+                if (BigLegPatterns.contains(Pattern(E)) && E.Pose.value(QStringLiteral("legs")).toInt() != 1
+                    && !PrimaryIn(E, HamstringMuscles) && Reps >= 1 && Reps <= HeavyReps) {
+                    if (Heavy)
+                        MW.Fail(QStringLiteral("%1 is a second heavy two-legged lift after %2 (sets of %3 "
+                                               "or fewer): keep one heavy lift a day and make the other "
+                                               "lighter, a Romanian deadlift or a split squat")
+                                    .arg(Named(E), Named(*Heavy)).arg(HeavyReps));
+                    Heavy = &E;
+                    if (Wk.Split == 1 && Pattern(E) == QLatin1String("hinge"))
+                        MW.Fail(QStringLiteral("%1 is a heavy deadlift in a whole-body workout done "
+                                               "two or three times a week: use a lighter hinge, such as a "
+                                               "Romanian deadlift, or a split that alternates it")
+                                    .arg(Named(E)));
+                }
             }
             Push += DayPush;
             Pull += DayPull;
@@ -746,6 +786,9 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                        .arg(Bridge ? QStringLiteral(": %1 is a bridge, and bridges and hip "
                                                     "thrusts do not count").arg(Named(*Bridge))
                                    : QString()));
+        if (Quads && !Squat)
+            W.Fail(QStringLiteral("trains the quadriceps but never squats: add a squat, a leg press "
+                                  "or a hack squat"));
         static const QRegularExpression WholeBodyName(QStringLiteral("Full-Body|Whole-Body"));
         if (Wk.Split > 1 && EveryDayWholeBody && !Wk.Name.contains(WholeBodyName))
             W.Fail(QStringLiteral("every day trains push, pull and legs, so the name %1 must "
