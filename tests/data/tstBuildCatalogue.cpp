@@ -299,6 +299,7 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"GlossaryTermWithoutText", "glossary.html", "<dd>A group of repetitions.</dd>", "", {"glossary.html", "term \"Set\"", "no explanation"}},
     {"GlossaryTermTwice", "glossary.html", "</dl></body>", "</dl><dl><dt><b>set</b></dt><dd>Again.</dd></dl></body>", {"glossary.html", "term \"set\"", "twice"}},
     {"GlossaryOutOfOrder", "glossary.html", "</dl></body>", "</dl><dl><dt><b>Rep</b></dt><dd>One movement.</dd></dl></body>", {"glossary.html", "term \"Rep\"", "after \"Set\"", "alphabetical"}},
+    {"GlossaryStraightApostrophe", "glossary.html", "A group of repetitions.", "A group of repetitions done without a rest's break.", {"glossary.html", "term \"Set\"", "straight apostrophe"}},
     {"GlossaryWithoutTerms", "glossary.html", "", "<html><body><p>Nothing yet.</p></body></html>", {"glossary.html", "holds no term"}},
     {"NoInstructions", Ex2, "[\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "[]", {Ex2, "exercise 2", "has no instructions"}},
     {"InstructionsMissing", Ex2, ",\n  \"instructions\": [\"Only step.\", \"Then this.\", \"And this.\", \"Last step.\"]", "", {Ex2, "exercise 2", "missing field \"instructions\""}},

@@ -1,7 +1,8 @@
 // The coaching rules the build holds every workout to: sets readable from
-// the move text, push and pull in balance, a hinge wherever legs are
-// trained, power work first, equipment and level within the workout's own,
-// and whole-body rotations named as such. Each refusal names file and item.
+// the move text, push and pull in balance, a hinge and a squat wherever legs
+// are trained, one heavy two-legged lift a day, power work first, equipment
+// and level within the workout's own, and whole-body rotations named as
+// such. Each refusal names file and item.
 #include "rvBuild.h"
 #include "rvErrors.h"
 #include "rvSourceFiles.h"
@@ -63,6 +64,15 @@ const char *const RotationJson = R"({
 }
 )";
 
+// One session for the whole body, its hinge done heavy.
+const char *const WholeBodyJson = R"({
+  "id": 1, "name": "Whole Body", "split": 1, "equipment": "free weights", "difficulty": 1,
+  "days": [
+    {"name": "A", "moves": [{"exercise": 3, "text": "3 x 8"}, {"exercise": 1, "text": "3 x 8"}, {"exercise": 2, "text": "3 x 8"}, {"exercise": 4, "text": "3 x 5"}]}
+  ]
+}
+)";
+
 class TRuleSources : public TSourceFiles {
 public:
     TRuleSources()
@@ -73,6 +83,7 @@ public:
         Set(QStringLiteral("exercises/3-squat.json"), ExerciseJson(3, "Squat", "free weights", 36, "squat"));
         Set(QStringLiteral("exercises/4-hinge.json"), ExerciseJson(4, "Hinge", "free weights", 114, "hinge"));
         Set(QStringLiteral("exercises/5-jump.json"), ExerciseJson(5, "Jump", "none", 36, "jump"));
+        Set(QStringLiteral("exercises/6-thrust.json"), ExerciseJson(6, "Hip Thrust", "free weights", 114, "bridge"));
         Set(QString::fromLatin1(Wk), WorkoutJson);
     }
 };
@@ -125,6 +136,22 @@ const std::vector<TRuleCase> RuleCases = {
     {"LegsWithoutHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 3,"}}, {Wk, "workout 1:", "trains the legs but has no hinge or hamstring exercise"}},
     {"GlutesAloneAreNoHinge", {{Hinge, "\"hinge\"", "\"squat\""}}, {Wk, "workout 1:", "no hinge or hamstring exercise"}},
     {"HamstringTargetCountsAsHinge", {{Hinge, "\"hinge\"", "\"squat\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 22"}}, {}},
+    // A hip thrust works the glutes from bent knees: it stands in for no hinge.
+    {"HipThrustIsNoHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 6,"}},
+     {Wk, "workout 1:", "no hinge or hamstring exercise", "exercise 6 \"Hip Thrust\" is a bridge"}},
+    // The reverse Nordic shares the Nordic's picture but straightens the knee.
+    {"ThighFrontNordicIsNoHinge", {{Hinge, "\"hinge\"", "\"nordic\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 36"}},
+     {Wk, "workout 1:", "no hinge or hamstring exercise"}},
+    // One heavy two-legged lift a day (sets of 6 or fewer); a hamstring-led
+    // hinge is the lighter one. A whole-body session is never a heavy deadlift.
+    {"TwoHeavyLiftsInADay", {{Wk, "2 x 8", "2 x 4-6"}},
+     {Wk, "workout 1, day 2, move 3", "exercise 4 \"Hinge\" is a second heavy two-legged lift after exercise 3 \"Squat\""}},
+    {"RomanianDeadliftIsTheLighterHinge", {{Wk, "2 x 8", "2 x 4-6"}, {Hinge, "\"muscle\": 114", "\"muscle\": 22"}}, {}},
+    {"HeavyDeadliftInAWholeBodyWorkout", {{Wk, "", WholeBodyJson}},
+     {Wk, "workout 1, day 1, move 4", "exercise 4 \"Hinge\" is a heavy deadlift in a whole-body workout"}},
+    {"HeavySquatInAWholeBodyWorkout", {{Wk, "", WholeBodyJson}, {Wk, "3 x 5", "3 x 8"}, {Wk, "3 x 8", "3 x 5"}}, {}},
+    // Legs that are trained get a squat, not only lunges and hinges.
+    {"QuadsWithoutASquat", {{Squat, "\"squat\"", "\"lunge\""}}, {Wk, "workout 1:", "trains the quadriceps but never squats"}},
     // Power work first in a day.
     {"PowerAfterStrength",
      {{Wk, "{\"exercise\": 5, \"text\": \"3 x 5\"}, {\"exercise\": 3, \"text\": \"3 x 6\"}",

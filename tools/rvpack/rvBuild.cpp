@@ -637,11 +637,24 @@ const QSet<int> PushMuscles = {17, 8, 102};              // chest, triceps, fron
 const QSet<int> PullMuscles = {11, 31, 101, 32, 34};     // lats, rhomboids, mid/lower traps, rear delt, elbow flexors
 const QSet<int> LegMuscles = {36, 24, 22, 20, 21};       // quads, glutes, hamstrings, adductors, abductors
 const QSet<int> HamstringMuscles = {22};
+const QSet<int> QuadMuscles = {36};
+// A hip hinge by its movement picture. Bridges and hip thrusts are not
+// hinges (the glutes do the work from a bent knee), and a Nordic-pattern
+// exercise counts only by its hamstring target: the reverse Nordic is a
+// thigh-front exercise. Leg curls are knee flexion, hamstring work whatever
+// muscle they name first.
 const QStringList HingePatterns = {QStringLiteral("hinge"), QStringLiteral("swing"),
-                                   QStringLiteral("nordic"), QStringLiteral("leg-curl"),
-                                   QStringLiteral("back-extension"), QStringLiteral("bridge")};
+                                   QStringLiteral("back-extension"), QStringLiteral("leg-curl")};
 const QStringList PowerPatterns = {QStringLiteral("jump"), QStringLiteral("clean"),
                                    QStringLiteral("snatch"), QStringLiteral("high-pull")};
+// Two-legged squats, leg presses and hinges load the whole body; done for
+// sets of six or fewer they are a day's heavy lift. A hinge led by the
+// hamstrings (a Romanian deadlift) counts as the lighter hinge.
+const QStringList BigLegPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
+                                    QStringLiteral("hinge")};
+const QStringList SquatPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
+                                   QStringLiteral("thruster")};
+constexpr int HeavyReps = 6;
 constexpr int MaxSetsPerMove = 10;
 
 // The number of sets a move text starts with, or 0 when it does not start
@@ -654,6 +667,18 @@ int SetsOfMoveText(const QString &Text)
         return 0;
     const int Sets = M.captured(1).toInt();
     return Sets <= MaxSetsPerMove ? Sets : 0;
+}
+
+// The most repetitions a set of the move asks for ("4 x 3-5" gives 5), or 0
+// when the move counts time or distance ("3 x 30 s", "3 x 20 m").
+int RepsOfMoveText(const QString &Text)
+{
+    static const QRegularExpression Reps(
+        QStringLiteral("^\\d+ x (\\d++)(?:-(\\d++))?+(?! (?:s|m|min)\\b)"));
+    const QRegularExpressionMatch M = Reps.match(Text);
+    if (!M.hasMatch())
+        return 0;
+    return (M.captured(2).isEmpty() ? M.captured(1) : M.captured(2)).toInt();
 }
 
 void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *> &Muscles,
@@ -683,10 +708,13 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
         const TWhere W{Wk.File, QStringLiteral("workout %1").arg(Wk.Id)};
         int Push = 0, Pull = 0;
         bool Legs = false, Hinge = false, EveryDayWholeBody = true;
+        const TSrcExercise *Bridge = nullptr;   // named when it is all the workout has
+        bool Quads = false, Squat = false;
         for (int D = 0; D < Wk.Days.size(); ++D) {
             int DayPush = 0, DayPull = 0;
             bool DayLegs = false;
             const TSrcExercise *FirstOther = nullptr;
+            const TSrcExercise *Heavy = nullptr;   // the day's heavy two-legged lift
             for (int M = 0; M < Wk.Days[D].Moves.size(); ++M) {
                 const TSrcMove &Move = Wk.Days[D].Moves[M];
                 const TWhere MW = W.Sub(QStringLiteral("day %1, move %2").arg(D + 1).arg(M + 1));
@@ -721,6 +749,25 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                     DayLegs = true;
                 if (HingePatterns.contains(Pattern(E)) || PrimaryIn(E, HamstringMuscles))
                     Hinge = true;
+                else if (!Bridge && Pattern(E) == QLatin1String("bridge"))
+                    Bridge = &E;
+                Quads = Quads || PrimaryIn(E, QuadMuscles);
+                Squat = Squat || SquatPatterns.contains(Pattern(E));
+                const int Reps = RepsOfMoveText(Move.Text);
+                if (BigLegPatterns.contains(Pattern(E)) && E.Pose.value(QStringLiteral("legs")).toInt() != 1
+                    && !PrimaryIn(E, HamstringMuscles) && Reps >= 1 && Reps <= HeavyReps) {
+                    if (Heavy)
+                        MW.Fail(QStringLiteral("%1 is a second heavy two-legged lift after %2 (sets of %3 "
+                                               "or fewer): keep one heavy lift a day and make the other "
+                                               "lighter, a Romanian deadlift or a split squat")
+                                    .arg(Named(E), Named(*Heavy)).arg(HeavyReps));
+                    Heavy = &E;
+                    if (Wk.Split == 1 && Pattern(E) == QLatin1String("hinge"))
+                        MW.Fail(QStringLiteral("%1 is a heavy deadlift in a whole-body workout done "
+                                               "two or three times a week: use a lighter hinge, such as a "
+                                               "Romanian deadlift, or a split that alternates it")
+                                    .arg(Named(E)));
+                }
             }
             Push += DayPush;
             Pull += DayPull;
@@ -735,7 +782,14 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
                                   "elbow flexors)")
                        .arg(Push).arg(Pull));
         if (Legs && !Hinge)
-            W.Fail(QStringLiteral("trains the legs but has no hinge or hamstring exercise"));
+            W.Fail(QStringLiteral("trains the legs but has no hinge or hamstring exercise "
+                                  "(a deadlift, good morning, back extension, swing or leg curl)%1")
+                       .arg(Bridge ? QStringLiteral(": %1 is a bridge, and bridges and hip "
+                                                    "thrusts do not count").arg(Named(*Bridge))
+                                   : QString()));
+        if (Quads && !Squat)
+            W.Fail(QStringLiteral("trains the quadriceps but never squats: add a squat, a leg press "
+                                  "or a hack squat"));
         static const QRegularExpression WholeBodyName(QStringLiteral("Full-Body|Whole-Body"));
         if (Wk.Split > 1 && EveryDayWholeBody && !Wk.Name.contains(WholeBodyName))
             W.Fail(QStringLiteral("every day trains push, pull and legs, so the name %1 must "
@@ -745,7 +799,8 @@ void CheckWorkoutRules(const TSources &Src, const QHash<int, const TSrcMuscle *>
 }
 
 // The glossary's entries are <dt> terms each followed by a <dd> text, every
-// term once and in alphabetical order (by its letters and digits).
+// term once and in alphabetical order (by its letters and digits), written
+// with the typographic apostrophe.
 void CheckGlossary(const TSources &Src)
 {
     if (!Src.HasGlossary)
@@ -765,6 +820,18 @@ void CheckGlossary(const TSources &Src)
         const TWhere W{File, QStringLiteral("term %1").arg(Quoted(Term))};
         if (M.captured(2).isEmpty())
             W.Fail(QStringLiteral("has no explanation: a <dd> must follow its </dt>"));
+        // The explanation runs to its </dd>, or to the next term when that is left out.
+        QString Text;
+        if (!M.captured(2).isEmpty()) {
+            const qsizetype From = M.capturedEnd(2);
+            qsizetype To = Html.indexOf(QStringLiteral("</dd>"), From, Qt::CaseInsensitive);
+            const qsizetype Next = Html.indexOf(QStringLiteral("<dt"), From, Qt::CaseInsensitive);
+            if (To < 0 || (Next >= 0 && Next < To))
+                To = Next;
+            Text = Html.mid(From, To < 0 ? -1 : To - From).remove(Tag);
+        }
+        if ((Term + Text).contains(QLatin1Char('\'')))
+            W.Fail(QStringLiteral("holds a straight apostrophe ' (write the typographic \u2019)"));
         const QString Key = Term.toLower().remove(NotKey);
         if (Seen.contains(Key))
             W.Fail(QStringLiteral("appears twice"));
