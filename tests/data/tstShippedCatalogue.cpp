@@ -91,7 +91,7 @@ TEST_F(ShippedCatalogue, EveryBodyMapMuscleExists)
 // Muscles off the body map that exercises of every author may link.
 TEST_F(ShippedCatalogue, MusclesOffTheBodyMapExist)
 {
-    const QList<QPair<int, int>> IdAndParent = {{40, 0}, {41, 0}, {42, 0}, {43, 0}, {122, 34}};
+    const QList<QPair<int, int>> IdAndParent = {{40, 0}, {41, 0}, {42, 0}, {43, 0}, {44, 0}, {122, 34}};
     for (const auto &[Id, Parent] : IdAndParent) {
         const TMuscle *M = FDm->FindMuscle(Id);
         ASSERT_TRUE(M) << "muscle " << Id;
