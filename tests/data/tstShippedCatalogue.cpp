@@ -174,6 +174,40 @@ TEST_F(ShippedCatalogue, RotatorCuffHasFourPrimaryExercises)
     EXPECT_GE(PrimaryCount(Cuff), 4);
 }
 
+// Exercises taken out of the catalogue (data/README.md lists them): their ids
+// stay unused, and a user's favourite of one outlives a save and a reload.
+TEST_F(ShippedCatalogue, RetiredExercisesStayGoneButTheirFavouritesStay)
+{
+    const QList<int> Retired = {373, 375, 378, 381};
+    for (int Id : Retired)
+        EXPECT_FALSE(FDm->FindExercise(Id)) << "retired exercise id " << Id << " is in use again";
+
+    QTemporaryDir UserDir;
+    const QString Db = UserDir.filePath(QStringLiteral("db.dat"));
+    const QList<int> Favourites = {375, 1, 381};
+    for (int Round = 0; Round < 2; ++Round) {
+        TDmMain Dm;
+        Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
+                         BinDir + QStringLiteral("pic.dat"), Db);
+        Dm.LoadMuscles();
+        Dm.LoadExercises();
+        Dm.LoadUserData();
+        if (Round == 0) {
+            for (int Id : Favourites)
+                Dm.FavExercises.Add(Id);
+        } else {
+            EXPECT_EQ(Dm.FavExercises.Values(), Favourites);
+            Dm.FavExercises.Delete(1);
+        }
+        EXPECT_TRUE(Dm.SaveUserData().isEmpty());
+    }
+    TDmMain Dm;
+    Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
+                     BinDir + QStringLiteral("pic.dat"), Db);
+    Dm.LoadUserData();
+    EXPECT_EQ(Dm.FavExercises.Values(), (QList<int>{375, 381}));
+}
+
 // Kettlebell work is told by the kettlebell drawn in the exercise's picture;
 // every such source must also have reached the shipped archives.
 TEST_F(ShippedCatalogue, TenKettlebellExercisesShip)
