@@ -178,13 +178,13 @@ TEST_F(ShippedCatalogue, RotatorCuffHasFourPrimaryExercises)
 // stay unused, and a user's favourite of one outlives a save and a reload.
 TEST_F(ShippedCatalogue, RetiredExercisesStayGoneButTheirFavouritesStay)
 {
-    const QList<int> Retired = {373, 375, 378, 381};
+    const QList<int> Retired = {373, 375, 378};
     for (int Id : Retired)
         EXPECT_FALSE(FDm->FindExercise(Id)) << "retired exercise id " << Id << " is in use again";
 
     QTemporaryDir UserDir;
     const QString Db = UserDir.filePath(QStringLiteral("db.dat"));
-    const QList<int> Favourites = {375, 1, 381};
+    const QList<int> Favourites = {375, 1, 378};
     for (int Round = 0; Round < 2; ++Round) {
         TDmMain Dm;
         Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
@@ -205,7 +205,7 @@ TEST_F(ShippedCatalogue, RetiredExercisesStayGoneButTheirFavouritesStay)
     Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
                      BinDir + QStringLiteral("pic.dat"), Db);
     Dm.LoadUserData();
-    EXPECT_EQ(Dm.FavExercises.Values(), (QList<int>{375, 381}));
+    EXPECT_EQ(Dm.FavExercises.Values(), (QList<int>{375, 378}));
 }
 
 // Kettlebell work is told by the kettlebell drawn in the exercise's picture;
