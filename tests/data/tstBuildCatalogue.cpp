@@ -4,6 +4,7 @@
 #include "rvBuild.h"
 #include "rvPose.h"
 #include "rvDmMain.h"
+#include "rvSafetyStops.h"
 #include "rvErrors.h"
 #include "rvSourceFiles.h"
 
@@ -400,9 +401,40 @@ const std::vector<TBrokenCase> StyleCases = {
     {"DoubleBlank", Ex2, "\"And this.\"", "\"And  this.\"", {Ex2, "exercise 2, instructions line 3", "two blanks"}},
     {"Torso", Ex2, "\"And this.\"", "\"Keep your Torso still.\"", {Ex2, "exercise 2, instructions line 3", "\"Torso\"", "\"trunk\""}},
     {"Tower", Ex2, "\"First tip.\"", "\"Stand close to the tower.\"", {Ex2, "exercise 2, tips line 1", "\"cable station\""}},
+    {"SafetyStopsAbove", Ex2, "\"And this.\"", "\"Set the safety stops just above the bottom of the press.\"",
+     {Ex2, "exercise 2, instructions line 3", "above", "just below the lowest point the bar reaches"}},
+    {"SafetyBarsByKnee", Ex1, Tip2, "\"Take the bar onto your back; set the safety bars at about knee height.\"",
+     {Ex1, "exercise 1, tips line 2", "knee"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Style, BrokenSources, ::testing::ValuesIn(StyleCases),
                          [](const ::testing::TestParamInfo<TBrokenCase> &Info) { return std::string(Info.param.Name); });
+
+// Safety stops go just below the lowest point the bar reaches, and a line that
+// sets them says so; other safety parts, and clauses that only use the stops, are free.
+TEST(BuildCatalogue, SafetyStopsSitJustBelowTheBar)
+{
+    const char *const Sound[] = {
+        "Set the safety stops just below the lowest point the bar reaches.",
+        "Lie on the bench with the bar over your chest; set the safety bars just below the lowest point the bar reaches.",
+        "Squat inside the rack with the safety bars set.",
+        "Lower the bar under control to the safety bars by pushing your hips back.",
+        "Release the safety handles and lower the platform to knee height.",
+        "Stop if you feel pain, pins and needles or dizziness.",
+    };
+    for (const char *Line : Sound)
+        EXPECT_TRUE(RvSafetyStopProblem(QString::fromUtf8(Line)).isEmpty()) << Line;
+
+    const char *const Refused[] = {
+        "Set the safety stops just above your chest so a missed repetition cannot pin you.",
+        "Set the safety stops at about chin height.",
+        "Set the rack\u2019s safety bars at shoulder height when you press heavy.",
+        "Set the bar at mid-thigh height and the safety stops at mid-shin.",
+        "Set the safety pins a little below the bar.",
+        "Set the safety stops just below your lowest point.",
+    };
+    for (const char *Line : Refused)
+        EXPECT_FALSE(RvSafetyStopProblem(QString::fromUtf8(Line)).isEmpty()) << Line;
+}
 
 }   // namespace

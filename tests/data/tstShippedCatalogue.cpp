@@ -91,7 +91,7 @@ TEST_F(ShippedCatalogue, EveryBodyMapMuscleExists)
 // Muscles off the body map that exercises of every author may link.
 TEST_F(ShippedCatalogue, MusclesOffTheBodyMapExist)
 {
-    const QList<QPair<int, int>> IdAndParent = {{40, 0}, {41, 0}, {42, 0}, {43, 0}, {122, 34}};
+    const QList<QPair<int, int>> IdAndParent = {{40, 0}, {41, 0}, {42, 0}, {43, 0}, {44, 0}, {122, 34}};
     for (const auto &[Id, Parent] : IdAndParent) {
         const TMuscle *M = FDm->FindMuscle(Id);
         ASSERT_TRUE(M) << "muscle " << Id;
@@ -172,6 +172,40 @@ TEST_F(ShippedCatalogue, RotatorCuffHasFourPrimaryExercises)
     TMuscle *Cuff = FDm->FindMuscle(41);
     ASSERT_TRUE(Cuff);
     EXPECT_GE(PrimaryCount(Cuff), 4);
+}
+
+// Exercises taken out of the catalogue (data/README.md lists them): their ids
+// stay unused, and a user's favourite of one outlives a save and a reload.
+TEST_F(ShippedCatalogue, RetiredExercisesStayGoneButTheirFavouritesStay)
+{
+    const QList<int> Retired = {373, 375, 378};
+    for (int Id : Retired)
+        EXPECT_FALSE(FDm->FindExercise(Id)) << "retired exercise id " << Id << " is in use again";
+
+    QTemporaryDir UserDir;
+    const QString Db = UserDir.filePath(QStringLiteral("db.dat"));
+    const QList<int> Favourites = {375, 1, 378};
+    for (int Round = 0; Round < 2; ++Round) {
+        TDmMain Dm;
+        Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
+                         BinDir + QStringLiteral("pic.dat"), Db);
+        Dm.LoadMuscles();
+        Dm.LoadExercises();
+        Dm.LoadUserData();
+        if (Round == 0) {
+            for (int Id : Favourites)
+                Dm.FavExercises.Add(Id);
+        } else {
+            EXPECT_EQ(Dm.FavExercises.Values(), Favourites);
+            Dm.FavExercises.Delete(1);
+        }
+        EXPECT_TRUE(Dm.SaveUserData().isEmpty());
+    }
+    TDmMain Dm;
+    Dm.OpenDataFiles(BinDir + QStringLiteral("dic.dat"), BinDir + QStringLiteral("txt.dat"),
+                     BinDir + QStringLiteral("pic.dat"), Db);
+    Dm.LoadUserData();
+    EXPECT_EQ(Dm.FavExercises.Values(), (QList<int>{375, 378}));
 }
 
 // Kettlebell work is told by the kettlebell drawn in the exercise's picture;

@@ -9,6 +9,7 @@
 #include "rvDmMain.h"
 #include "rvPose.h"
 #include "rvErrors.h"
+#include "rvSafetyStops.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -576,6 +577,8 @@ void CheckExerciseTexts(const TWhere &W, const QString &Field, const QStringList
         for (const auto &[Word, Use] : Vocabulary)
             if (const auto M = Word.match(Line); M.hasMatch())
                 LW.Fail(QStringLiteral("says %1 (the catalogue says %2)").arg(Quoted(M.captured()), Quoted(Use)));
+        if (const QString Problem = RvSafetyStopProblem(Line); !Problem.isEmpty())
+            LW.Fail(Problem);
     }
 }
 
