@@ -345,6 +345,20 @@ QByteArray BrokenPoses(const QString &Name)
     return P;
 }
 
+// A text larger than the program reads would be left out of its page: the
+// build refuses it, naming the file.
+TEST(BuildCatalogue, TextLargerThanTheProgramReadsStopsTheBuild)
+{
+    TSourceFolder Src;
+    const QByteArray Long = "A group of repetitions." + QByteArray(70000, 'x');
+    ASSERT_TRUE(Src.Change(QStringLiteral("glossary.html"), "A group of repetitions.", Long.constData()));
+    QTemporaryDir Out;
+    const auto Err = BuildError(Src.Write(), Out.path());
+    ASSERT_TRUE(Err) << "the build accepted a glossary of 70 KB";
+    EXPECT_TRUE(Err->startsWith(QStringLiteral("glossary.html: "))) << Err->toStdString();
+    EXPECT_TRUE(Err->contains(QStringLiteral("over the 65536 bytes the program reads"))) << Err->toStdString();
+}
+
 class BrokenSources : public ::testing::TestWithParam<TBrokenCase> {};
 
 TEST_P(BrokenSources, StopTheBuildNamingFileAndItem)
