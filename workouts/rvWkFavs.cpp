@@ -77,6 +77,9 @@ QString TFrmMain::FillWkFavs()
         grdWkFavsList->SetCellName(0, R, W ? W->Name + QStringLiteral(", ") + WorkoutEquipmentNames(W->Equipment) +
                                                  QStringLiteral(", ") + DifficultyText(W->Difficulty)
                                            : QString());
+        // Screen readers read the equipment hint from the cell; the pointer's
+        // hint adds the full name when the cell cuts it (grdWkFavsListCellHint).
+        grdWkFavsList->SetCellHint(0, R, W ? WorkoutEquipmentHint(W->Equipment) : QString());
     }
     btnWkFavsRemove->setEnabled(N > 0);
     SelectWkFav();
