@@ -1,0 +1,288 @@
+#include "rvPoseScene.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+// The figures, the arrow, and the order the scene is built in.
+
+namespace RvPose {
+
+QPen Pen(const QColor &C, double W)
+{
+    QPen P(C, W, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    P.setCosmetic(true);
+    return P;
+}
+
+QHash<int, int> LitMuscles(const TRvMovement &M, const QList<TRegionDef> &Regions)
+{
+    QSet<int> Has;
+    for (const TRegionDef &R : Regions)
+        Has.insert(R.Muscle);
+    auto IsUnder = [&](int Id, int Top) {
+        for (int P = Id, Guard = 0; P != 0 && Guard < 64; P = M.ParentOf.value(P), ++Guard)
+            if (P == Top)
+                return true;
+        return false;
+    };
+    QHash<int, int> Lit;   // region muscle -> 1 strong, 2 light
+    auto Light = [&](int Id, int Level) {
+        bool Any = false;
+        for (int R : std::as_const(Has))
+            if (IsUnder(R, Id)) {
+                Any = true;
+                if (!Lit.contains(R) || Lit[R] > Level)
+                    Lit[R] = Level;
+            }
+        if (Any)
+            return;
+        for (int P = M.ParentOf.value(Id), Guard = 0; P != 0 && Guard < 64; P = M.ParentOf.value(P), ++Guard)
+            if (Has.contains(P)) {
+                if (!Lit.contains(P) || Lit[P] > Level)
+                    Lit[P] = Level;
+                return;
+            }
+    };
+    for (int Id : M.Secondary)
+        Light(Id, 2);
+    for (int Id : M.Primary)
+        Light(Id, 1);
+    return Lit;
+}
+
+// The tracked point part way (K from 0 to 1) between the frames: the angles
+// are blended and the figure posed again, so the path follows the joints.
+QPointF TDrawer::TrackPt(double K) const
+{
+    double Ang[SCount], Len[SCount];
+    for (int S = 0; S < SCount; ++S) {
+        Ang[S] = R.Angles[0][S] + K * (R.Angles[1][S] - R.Angles[0][S]);
+        Len[S] = R.Len[0][S] + K * (R.Len[1][S] - R.Len[0][S]);
+    }
+    TPose P = MakePose(Lib, Ang, Len, R.Shrug[0] + K * (R.Shrug[1] - R.Shrug[0]), Front);
+    const QPointF Fix0 = Joint(Lib, Front, Pose[0], R.Fixed), Fix1 = Joint(Lib, Front, Pose[1], R.Fixed);
+    MovePose(P, Fix0 + K * (Fix1 - Fix0) - Joint(Lib, Front, P, R.Fixed));
+    TDrawer Tmp(Lib, Move);
+    Tmp.Front = Front;
+    Tmp.Pose[0] = P;
+    Tmp.FloorY = FloorY;
+    QJsonValue V = R.Track.contains(QStringLiteral("at")) ? R.Track.value(QStringLiteral("at")) : QJsonValue(R.Track);
+    return Tmp.Point(V, 0);
+}
+
+void TDrawer::Figure(int F)
+{
+    const bool Ghost = F == 0;
+    const TPose &P = Pose[F];
+    ++Figures;
+    const TViewDef &VD = Front ? Lib.Front : Lib.Side;
+    const QList<TRegionDef> &Regions = BackSide ? VD.BackRegions : VD.Regions;
+    bool TrunkLit = false;
+    for (const TRegionDef &Rg : Regions)
+        TrunkLit = TrunkLit || (Rg.Kind == KTorso && Lit.value(Rg.Muscle) != 0);
+    // Groups of segments drawn as one silhouette, back to front.
+    struct TGroup { QList<int> Segs; int Layer; bool Far; };
+    QList<TGroup> Groups;
+    if (Front) {
+        Groups = {{{SThigh1, SShin1, SFoot1, SThigh2, SShin2, SFoot2, STorso, SHead}, LBody, false},
+                  {{SArm2, SFore2, SHand2}, LNearArm, false},
+                  {{SArm1, SFore1, SHand1}, LNearArm + 1, false}};
+    } else {
+        Groups = {{{SThigh2, SShin2, SFoot2}, LFarLegs, true},
+                  {{SArm2, SFore2, SHand2}, LFarArm, true},
+                  {{STorso, SHead, SThigh1, SShin1, SFoot1}, LBody, false},
+                  {{SArm1, SFore1, SHand1}, LNearArm, false}};
+    }
+    QList<TItem> TrunkTints;
+    for (const TGroup &G : Groups) {
+        bool XRay = false;
+        QList<QPainterPath> Shapes, Pieces;
+        for (int S : G.Segs) {
+            Shapes << SegShape(Lib, Front, P, S);
+            Pieces << Shapes.last();
+            const QPainterPath Cap = JointCap(Lib, Front, P, S);
+            if (!Cap.isEmpty())
+                Pieces << Cap;
+        }
+        // Outlines under the fills, so that only the outer edge of the union shows.
+        for (const QPainterPath &Pc : std::as_const(Pieces))
+            Scene.Line(Pc, Outline, 2.2, Ghost, G.Layer);
+        for (const QPainterPath &Pc : std::as_const(Pieces))
+            Scene.Fill(Pc, G.Far ? FarSkin : Skin, Qt::transparent, 0, Ghost, G.Layer);
+        // In a side view the near arm lies over the trunk: a tinted trunk
+        // muscle shows through it, the arm kept as a thin outline on top.
+        if (!Ghost && !Front && G.Segs.contains(SArm1) && TrunkLit) {
+            for (const TItem &I : std::as_const(TrunkTints)) {
+                TItem Copy = I;
+                Copy.Layer = G.Layer;
+                Scene.Add(Copy);
+            }
+            XRay = true;
+        }
+        if (Ghost)
+            continue;
+        for (int Pass : {2, 1}) {
+            for (qsizetype I = 0; I < G.Segs.size(); ++I) {
+                const int S = G.Segs[I];
+                for (const TRegionDef &Rg : Regions) {
+                    if (Rg.Kind != KindOf[S] || Lit.value(Rg.Muscle) != Pass)
+                        continue;
+                    for (bool Mirror : {false, true}) {
+                        if (Mirror && !(Rg.Pair && S == STorso))
+                            continue;
+                        QPainterPath Shape = RegionShape(Lib, Front, P, S, Rg, Mirror).intersected(Shapes[I]);
+                        if (Shape.isEmpty())
+                            continue;
+                        Scene.Fill(Shape, Pass == 1 ? Strong : Light, Pass == 1 ? StrongEdge : LightEdge, 0.7, false, G.Layer);
+                        if (S == STorso)
+                            TrunkTints << Scene.Items.last();
+                        (Pass == 1 ? StrongDrawn : LightDrawn).insert(Rg.Muscle);
+                    }
+                }
+            }
+        }
+        if (XRay)
+            for (const QPainterPath &Pc : std::as_const(Pieces))
+                Scene.Line(Pc, Outline, 0.9, false, G.Layer);
+    }
+}
+
+void TDrawer::AddArrow()
+{
+    QList<QPointF> Path;
+    for (int I = 0; I <= 24; ++I)
+        Path << TrackPt(I / 24.0);
+    if (R.Line)
+        Path = {Path.first(), Path.last()};
+    const auto Length = [](const QList<QPointF> &L) {
+        double Len = 0;
+        for (qsizetype I = 1; I < L.size(); ++I)
+            Len += std::hypot(L[I].x() - L[I - 1].x(), L[I].y() - L[I - 1].y());
+        return Len;
+    };
+    double Len = Length(Path);
+    if (Len < 1)
+        return;
+    // A short path (a shrug, a calf raise) gets an arrow beside it, long
+    // enough to read.
+    constexpr double MinLen = 34;
+    if (Len < MinLen) {
+        const QPointF A = Path.first(), B = Path.last();
+        QPointF D = B - A;
+        const double DL = std::hypot(D.x(), D.y());
+        D = DL > 1e-6 ? D / DL : QPointF(0, -1);
+        QPointF N(-D.y(), D.x());
+        if (N.x() < 0 || (qAbs(N.x()) < 1e-6 && N.y() > 0))
+            N = -N;
+        const QPointF M = (A + B) / 2 + N * 20;
+        Path = {M - D * (MinLen / 2), M + D * (MinLen / 2)};
+        Len = MinLen;
+    }
+    // Trim the ends a little so the arrow sits between the two positions.
+    QList<QPointF> Keep;
+    double Run = 0;
+    for (qsizetype I = 0; I < Path.size(); ++I) {
+        if (I > 0)
+            Run += std::hypot(Path[I].x() - Path[I - 1].x(), Path[I].y() - Path[I - 1].y());
+        if (Run >= Len * 0.08 && Run <= Len * 0.92)
+            Keep << Path[I];
+    }
+    if (Keep.size() < 2)
+        Keep = {Path.first(), Path.last()};
+    QPainterPath Line;
+    Line.moveTo(Keep.first());
+    for (qsizetype I = 1; I < Keep.size(); ++I)
+        Line.lineTo(Keep[I]);
+    TItem I;
+    I.Kind = TItem::Dashed;
+    I.Path = Line;
+    I.PenColor = Blue;
+    I.Width = 1.5;
+    I.Layer = LArrow;
+    Scene.Add(I);
+}
+
+void TDrawer::Build()
+{
+    R = Resolve(Lib, Move.Pose, ViewName);
+    Front = R.Front;
+    for (const QJsonValue &V : Move.Pose.value(QStringLiteral("props")).toArray())
+        Props << V.toString();
+    // A pattern that lies or sits on something draws its support even when
+    // the exercise names none.
+    static const QStringList Supports = {QStringLiteral("bench"), QStringLiteral("machine"), QStringLiteral("pad"),
+                                         QStringLiteral("box"), QStringLiteral("dip-bars"), QStringLiteral("pull-up-bar"),
+                                         QStringLiteral("rings"), QStringLiteral("wall")};
+    bool HasSupport = false;
+    for (const QString &P : std::as_const(Props))
+        HasSupport = HasSupport || Supports.contains(P);
+    if (!HasSupport)
+        Implied = R.Needs;
+    HoldingHands = {SHand1};
+    const TViewDef &VD = Front ? Lib.Front : Lib.Side;
+    if (Front) {
+        // A front-view pattern is seen from behind when its strong muscles
+        // lie on the back.
+        const QHash<int, int> F = LitMuscles(Move, VD.Regions), B = LitMuscles(Move, VD.BackRegions);
+        const auto StrongCount = [](const QHash<int, int> &H) {
+            int N = 0;
+            for (int V : H)
+                N += V == 1;
+            return N;
+        };
+        BackSide = StrongCount(B) > StrongCount(F);
+        Lit = BackSide ? B : F;
+    } else {
+        Lit = LitMuscles(Move, VD.Regions);
+    }
+    if (Move.Pose.value(QStringLiteral("arms")).toInt(2) != 1 && R.Hands == 2)
+        HoldingHands << SHand2;
+    for (int F = 0; F < 2; ++F)
+        Pose[F] = MakePose(Lib, R.Angles[F], R.Len[F], R.Shrug[F], Front);
+    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+
+    // The floor: under the lowest ground contact of the solid pose.
+    HasFloor = !R.Ground.isEmpty() || R.Floor;
+    FloorY = -1e9;
+    for (const QString &G : R.Ground)
+        for (int F = 0; F < 2; ++F)
+            FloorY = qMax(FloorY, SegShape(Lib, Front, Pose[F], SegIndex(G)).boundingRect().bottom());
+    if (R.Floor)
+        FloorY = Joint(Lib, Front, Pose[1], R.Fixed).y() + *R.Floor;
+    if (!HasFloor) {
+        for (int F = 0; F < 2; ++F)
+            for (int S = 0; S < SCount; ++S)
+                FloorY = qMax(FloorY, SegShape(Lib, Front, Pose[F], S).boundingRect().bottom());
+    }
+
+    Figure(0);
+    Figure(1);
+    AddLoads(0);
+    AddLoads(1);
+    AddStatic();
+    // Supports the exercise does not name are drawn faint, like the start pose.
+    if (!Implied.isEmpty()) {
+        const QStringList Named = Props;
+        const qsizetype From = Scene.Items.size();
+        Props = Implied;
+        AddStatic();
+        for (qsizetype I = From; I < Scene.Items.size(); ++I)
+            Scene.Items[I].Ghost = true;
+        Props = Named + Implied;
+    }
+    if (HasFloor) {
+        const QRectF B = Scene.Bounds;
+        TItem I;
+        I.Kind = TItem::Stroke;
+        I.Path = Segment(QPointF(B.left() - 14, FloorY + 0.5), QPointF(B.right() + 14, FloorY + 0.5));
+        I.PenColor = Ground;
+        I.Width = 1.6;
+        I.Layer = LFloor;
+        Scene.Items << I;   // the floor runs under the drawing; it does not widen it
+    }
+    AddArrow();
+    Drawn.removeDuplicates();
+}
+
+} // namespace RvPose
