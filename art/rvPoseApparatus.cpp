@@ -178,6 +178,10 @@ void TDrawer::AddLoads(int F)
         const QPointF D = L1 - Pivot;
         const double Len = std::hypot(D.x(), D.y());
         const QPointF End = Pivot + D / Len * (Len + 30);
+        if (F == 0 || Levers.isEmpty() || Levers.last().Name != QLatin1String("the landmine's bar"))
+            Levers << TLever{QStringLiteral("the landmine's bar"), {Pivot, Pivot}, {End, End}};
+        else
+            Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = End;
         Scene.Fill(Bar(Pivot, End, 4), SteelLight, Steel, 0.9, Ghost, LNearLoad);
         Plate(Pivot + D / Len * (Len + 18), 26, LNearLoad);
         if (!Ghost)
@@ -235,6 +239,7 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]) + Side * (W + 0.5);
         const QPointF B = P.A[S] + P.D[S] * (T1 * P.Len[S]) + Side * (W + 0.5);
         const double Thick = 10;
+        Rests << TRest{QStringLiteral("pad"), S, T0, T1, Front2, A, B, Side};
         QPainterPath Top;
         Top.moveTo(A);
         Top.lineTo(B);
@@ -306,6 +311,7 @@ void TDrawer::AddStatic()
                                                                    : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
         const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
         Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
+        Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
         for (int I = 0; I < 6; ++I)
             Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
         for (int F = 0; F < 2; ++F) {
@@ -313,6 +319,10 @@ void TDrawer::AddStatic()
                 continue;
             const QPointF Pivot = Point(M.value(QStringLiteral("pivot")), 1);
             const QPointF Ld = LoadPt(F, 1);
+            if (F == 0)
+                Levers << TLever{QStringLiteral("the machine's lever"), {Pivot, Pivot}, {Ld, Ld}};
+            else
+                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
             Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
             Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
             if (F == 1)
@@ -327,6 +337,7 @@ void TDrawer::AddStatic()
         double Wd = B.value(QStringLiteral("size")).toDouble(70);
         const QRectF Rc(Top.x() - Wd / 2, Top.y(), Wd, qMax(8.0, FloorY - Top.y()));
         Scene.Fill(RoundRect(Rc, 2), QColor(0xC9A97C), QColor(0x8A6A42), 1.0, false, LBack + 3);
+        Solids << TSolid{QStringLiteral("the box"), Scene.Items.last().Path};
         Drawn << QStringLiteral("box");
     }
     if (Uses("wall")) {
@@ -337,6 +348,7 @@ void TDrawer::AddStatic()
         QPainterPath W;
         W.addRect(QRectF(Side > 0 ? X : X - 12, Top, 12, Bottom - Top));
         Scene.Fill(W, QColor(0xE2E4E8), QColor(0x9AA1AD), 1.0, false, LBack);
+        Solids << TSolid{QStringLiteral("the wall"), W};
         Drawn << QStringLiteral("wall");
     }
     if (Uses("cable")) {
@@ -365,6 +377,7 @@ void TDrawer::AddStatic()
         for (const QPointF &Pl : std::as_const(Pulleys)) {
             const double X = Pl.x() + (Pl.x() > Body.center().x() ? 10 : -10);
             Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+            Solids << TSolid{QStringLiteral("the cable column"), Scene.Items.last().Path};
             Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LFront);
         }
         Drawn << QStringLiteral("cable");
@@ -398,6 +411,8 @@ void TDrawer::AddStatic()
             Scene.Fill(Bar(At + QPointF(-45, 4), At + QPointF(35, 4), 5), SteelLight, Steel, 1.0, false, LBack);
             Scene.Line(Segment(At + QPointF(-40, 6), QPointF(At.x() - 40, Bottom)), Steel, 2.8, false, LBack);
             Scene.Line(Segment(At + QPointF(30, 6), QPointF(At.x() + 30, Bottom)), Steel, 2.8, false, LBack);
+            for (double Dx : {-40.0, 30.0})
+                Solids << TSolid{QStringLiteral("a dip-bar post"), Bar(At + QPointF(Dx, 6), QPointF(At.x() + Dx, Bottom), 3)};
         }
         Drawn << QStringLiteral("dip-bars");
     }
@@ -405,6 +420,7 @@ void TDrawer::AddStatic()
         const QPointF H = JointPt(1, QStringLiteral("hand"));
         const QRectF Rc(H.x() + 8, FloorY - 34, 70, 30);
         Scene.Fill(RoundRect(Rc, 3), QColor(0x8C93A0), Steel, 1.0, false, LBack + 3);
+        Solids << TSolid{QStringLiteral("the sled"), Scene.Items.last().Path};
         Scene.Line(Segment(QPointF(Rc.left() - 6, FloorY - 1), QPointF(Rc.right() + 6, FloorY - 1)), Steel, 3.0, false, LBack + 3);
         Scene.Line(Segment(QPointF(Rc.left() + 6, Rc.top()), H), Steel, 3.0, false, LFront - 1);
         Drawn << QStringLiteral("sled");

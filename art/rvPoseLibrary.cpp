@@ -199,7 +199,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
-                         QStringLiteral("needs")};
+                         QStringLiteral("needs"), QStringLiteral("hold")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -241,6 +241,11 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         if (Path != QLatin1String("line") && Path != QLatin1String("arc"))
             Fail(Item + QStringLiteral("/path"), QStringLiteral("\"line\" or \"arc\" expected"));
         B.Line = Path == QLatin1String("line");
+    }
+    if (O.contains(QStringLiteral("hold"))) {
+        if (!O.value(QStringLiteral("hold")).isBool())
+            Fail(Item + QStringLiteral("/hold"), QStringLiteral("true or false expected"));
+        B.Hold = O.value(QStringLiteral("hold")).toBool();
     }
     if (O.contains(QStringLiteral("hands")))
         B.Hands = int(Num(O.value(QStringLiteral("hands")), Item + QStringLiteral("/hands"), 1, 2));

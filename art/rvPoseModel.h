@@ -67,6 +67,7 @@ struct TBlock {
     bool HasLoad = false, HasTrack = false;
     int Hands = 2;             // hands that hold the load
     bool Line = false;         // the arrow runs straight instead of following the joints
+    bool Hold = false;         // a held position: one pose, no arrow
     QStringList Needs;         // supports drawn when the exercise names none
     QPointF Move;              // the end pose's shift from the start pose
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it

@@ -104,6 +104,7 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
         Report->Back = D.BackSide;
         Report->View = D.ViewName;
         Report->Props = D.Drawn;
+        Report->Faults = D.Faults();
         Report->Strong = QList<int>(D.StrongDrawn.begin(), D.StrongDrawn.end());
         Report->Light = QList<int>(D.LightDrawn.begin(), D.LightDrawn.end());
         std::sort(Report->Strong.begin(), Report->Strong.end());

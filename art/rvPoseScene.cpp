@@ -162,6 +162,7 @@ void TDrawer::AddArrow()
         return Len;
     };
     double Len = Length(Path);
+    PathLength = Len;
     if (Len < 1)
         return;
     // A short path (a shrug, a calf raise) gets an arrow beside it, long
@@ -241,6 +242,20 @@ void TDrawer::Build()
     for (int F = 0; F < 2; ++F)
         Pose[F] = MakePose(Lib, R.Angles[F], R.Len[F], R.Shrug[F], Front);
     MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+    if (R.Hold)
+        Pose[0] = Pose[1];
+
+    // Contacts: the parts that stand on the floor put each frame on one floor,
+    // the solid pose's. A frame that moves on purpose (a step up, a jump) or
+    // sits on a seat above a floor of its own keeps its place.
+    const auto Lowest = [&](int F) {
+        double Y = -1e9;
+        for (const QString &G : R.Ground)
+            Y = qMax(Y, SegShape(Lib, Front, Pose[F], SegIndex(G)).boundingRect().bottom());
+        return Y;
+    };
+    if (!R.Ground.isEmpty() && !R.Floor && !R.Hold && qFuzzyIsNull(R.Move.y()))
+        MovePose(Pose[0], QPointF(0, Lowest(1) - Lowest(0)));
 
     // The floor: under the lowest ground contact of the solid pose.
     HasFloor = !R.Ground.isEmpty() || R.Floor;
@@ -256,9 +271,12 @@ void TDrawer::Build()
                 FloorY = qMax(FloorY, SegShape(Lib, Front, Pose[F], S).boundingRect().bottom());
     }
 
-    Figure(0);
+    if (!R.Hold)
+        Figure(0);
     Figure(1);
-    AddLoads(0);
+    BodyEnd = Scene.Items.size();
+    if (!R.Hold)
+        AddLoads(0);
     AddLoads(1);
     AddStatic();
     // Supports the exercise does not name are drawn faint, like the start pose.
@@ -271,6 +289,7 @@ void TDrawer::Build()
             Scene.Items[I].Ghost = true;
         Props = Named + Implied;
     }
+    ApparatusEnd = Scene.Items.size();
     if (HasFloor) {
         const QRectF B = Scene.Bounds;
         TItem I;
@@ -281,7 +300,8 @@ void TDrawer::Build()
         I.Layer = LFloor;
         Scene.Items << I;   // the floor runs under the drawing; it does not widen it
     }
-    AddArrow();
+    if (!R.Hold)
+        AddArrow();
     Drawn.removeDuplicates();
 }
 

@@ -72,6 +72,30 @@ enum ELayer {
 // Muscle lighting: a muscle lights its own regions and its sub-muscles';
 QHash<int, int> LitMuscles(const TRvMovement &M, const QList<TRegionDef> &Regions);
 
+// What the checks need to know about the apparatus of a scene.
+// An upright part (column, wall, stack, post, box) the body must not pass
+// through; hands and feet may touch it.
+struct TSolid {
+    QString Name;
+    QPainterPath Shape;
+};
+// A pad or seat a body part rests on: the line of its top and the side of the
+// part that lies on it.
+struct TRest {
+    QString Name;
+    int Seg = 0;
+    double T0 = 0, T1 = 1;
+    bool FrontSide = false;   // the part's front edge lies on it (else its back)
+    QPointF A, B;             // the pad's top, under the part
+    QPointF Into;             // unit direction from the top into the pad
+};
+// A moving part of an apparatus that turns about a pivot (a machine's lever,
+// a landmine's bar): its length must stay the same.
+struct TLever {
+    QString Name;
+    QPointF Pivot[2], End[2];
+};
+
 struct TDrawer {
     const TRvPoseLibrary &Lib;
     const TRvMovement &Move;
@@ -90,6 +114,12 @@ struct TDrawer {
     QStringList Drawn;
     QSet<int> StrongDrawn, LightDrawn;
     int Figures = 0;           // poses drawn
+    // For the checks.
+    QList<TSolid> Solids;
+    QList<TRest> Rests;
+    QList<TLever> Levers;
+    qsizetype BodyEnd = 0, ApparatusEnd = 0;   // scene items: the figures, then loads and apparatus
+    double PathLength = 0;     // the tracked point's path between the frames
 
     TDrawer(const TRvPoseLibrary &L, const TRvMovement &M) : Lib(L), Move(M) {}
 
@@ -144,6 +174,7 @@ struct TDrawer {
     void AddStatic();
     void AddArrow();
     void AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs);
+    QStringList Faults() const;
 };
 
 // Shapes of the apparatus, in world space.

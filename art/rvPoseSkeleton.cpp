@@ -40,6 +40,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
     if (O.contains(QStringLiteral("hands"))) B.Hands = Part.Hands;
     if (O.contains(QStringLiteral("path"))) B.Line = Part.Line;
+    if (O.contains(QStringLiteral("hold"))) B.Hold = Part.Hold;
     if (O.contains(QStringLiteral("needs"))) B.Needs = Part.Needs;
     if (O.contains(QStringLiteral("move"))) B.Move = Part.Move;
     if (O.contains(QStringLiteral("floor"))) B.Floor = Part.Floor;
@@ -109,6 +110,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     }
     R.Hands = B.Hands;
     R.Line = B.Line;
+    R.Hold = B.Hold;
     R.Needs = B.Needs;
     R.Move = B.Move;
     R.Floor = B.Floor;

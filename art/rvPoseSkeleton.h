@@ -24,6 +24,7 @@ struct TResolved {
     double Shrug[2] = {};
     int Hands = 2;
     bool Line = false;
+    bool Hold = false;
     QStringList Needs;
     QPointF Move;
     std::optional<double> Floor;
