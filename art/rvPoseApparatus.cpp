@@ -375,7 +375,16 @@ void TDrawer::AddStatic()
         if (Front && HoldingHands.size() == 2 && std::abs(Pulley.x() - MidX) > 40)
             Pulleys << QPointF(2 * MidX - Pulley.x(), Pulley.y());
         for (const QPointF &Pl : std::as_const(Pulleys)) {
-            const double X = Pl.x() + (Pl.x() > Body.center().x() ? 10 : -10);
+            double X = Pl.x() + (Pl.x() > Body.center().x() ? 10 : -10);
+            // A column of its own (a pulldown station beyond the knees) holds
+            // the pulley out on an arm.
+            if (C.contains(QStringLiteral("column"))) {
+                X = Point(C.value(QStringLiteral("column")), 1).x();
+                if (Pl != Pulley)
+                    X = 2 * MidX - X;
+                if (std::abs(X - Pl.x()) > 8)
+                    Scene.Fill(Bar(QPointF(X, Pl.y() - 6), Pl + QPointF(0, -6), 6), SteelLight, Steel, 1.0, false, LBack);
+            }
             Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
             Solids << TSolid{QStringLiteral("the cable column"), Scene.Items.last().Path};
             Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LFront);

@@ -43,7 +43,7 @@ QString Units(double D)
 
 QStringList TDrawer::Faults() const
 {
-    QStringList Out;
+    QStringList Out = Unmet;
     const char *const FrameName[2] = {"start", "end"};
     const int First = R.Hold ? 1 : 0;
     const auto Part = [](int S) { return QLatin1String(SegNames[S]); };

@@ -199,7 +199,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
-                         QStringLiteral("needs"), QStringLiteral("hold")};
+                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -241,6 +241,20 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         if (Path != QLatin1String("line") && Path != QLatin1String("arc"))
             Fail(Item + QStringLiteral("/path"), QStringLiteral("\"line\" or \"arc\" expected"));
         B.Line = Path == QLatin1String("line");
+    }
+    if (O.contains(QStringLiteral("plant"))) {
+        static const QStringList Ends = {QStringLiteral("wrist"), QStringLiteral("hand"), QStringLiteral("ankle"),
+                                         QStringLiteral("heel"), QStringLiteral("toe")};
+        B.Plant.clear();
+        for (const QJsonValue &J : O.value(QStringLiteral("plant")).toArray()) {
+            QString N = J.toString();
+            if (N.endsWith(u'2'))
+                N.chop(1);
+            if (!Ends.contains(N))
+                Fail(Item + QStringLiteral("/plant"), QStringLiteral("\"%1\" is not the end of a limb (%2, with 2 for limb 2)")
+                                                        .arg(J.toString(), Ends.join(QStringLiteral(", "))));
+            B.Plant << J.toString();
+        }
     }
     if (O.contains(QStringLiteral("hold"))) {
         if (!O.value(QStringLiteral("hold")).isBool())

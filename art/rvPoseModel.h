@@ -64,6 +64,7 @@ struct TBlock {
     QJsonObject Load, Track, Place, Tilt;
     QString Fixed = QStringLiteral("ankle");
     QStringList Ground = {QStringLiteral("foot"), QStringLiteral("foot2")};
+    QStringList Plant;         // hand or foot joints the start pose reaches to where the end pose has them
     bool HasLoad = false, HasTrack = false;
     int Hands = 2;             // hands that hold the load
     bool Line = false;         // the arrow runs straight instead of following the joints

@@ -204,6 +204,56 @@ void TDrawer::AddArrow()
     Scene.Add(I);
 }
 
+// Two-bone reach: the start pose turns the upper and lower part of each
+// planted limb so that its hand or foot lands where the end pose has it (a
+// foot that stays on the floor, hands that stay on the bar). The bend keeps
+// its side (knees forward, elbows as posed); the hand or foot keeps its angle.
+void TDrawer::PlantLimbs()
+{
+    bool Changed = false;
+    for (const QString &J : std::as_const(R.Plant)) {
+        const bool Two = J.endsWith(u'2');
+        const QString Base = Two ? J.chopped(1) : J;
+        const bool Arm = Base == QLatin1String("wrist") || Base == QLatin1String("hand");
+        const int Upper = Arm ? (Two ? SArm2 : SArm1) : (Two ? SThigh2 : SThigh1), Lower = Upper + 1;
+        const QPointF Target = Joint(Lib, Front, Pose[1], J);
+        const TPose &P = Pose[0];
+        const QPointF Root = P.A[Upper], Tail = Joint(Lib, Front, P, J) - P.B[Lower];
+        const QPointF Goal = Target - Tail;
+        const double L1 = P.Len[Upper], L2 = P.Len[Lower];
+        const QPointF D = Goal - Root;
+        const double Dist = std::hypot(D.x(), D.y());
+        if (Dist > L1 + L2 + 0.5 || Dist < std::abs(L1 - L2) - 0.5) {
+            Unmet << QStringLiteral("contact: the start pose cannot reach its %1 to where the end pose has it (%2 units away, the limb reaches %3)")
+                         .arg(J, QString::number(qRound(Dist)), QString::number(qRound(L1 + L2)));
+            continue;
+        }
+        // The bend's side: that of the posed limb, or of the end pose's when straight.
+        const auto Side = [&](const TPose &Q) {
+            const QPointF A = Q.B[Upper] - Q.A[Upper], B = Q.B[Lower] - Q.A[Lower];
+            return A.x() * B.y() - A.y() * B.x();
+        };
+        double Bend = Side(P);
+        if (std::abs(Bend) < 1e-3 * L1 * L2)
+            Bend = Side(Pose[1]);
+        const double Cos = qBound(-1.0, (L1 * L1 + Dist * Dist - L2 * L2) / (2 * L1 * Dist), 1.0);
+        const double Turn = std::acos(Cos) * (Bend >= 0 ? -1 : 1);
+        const QPointF U = D / qMax(1e-9, Dist);
+        const QPointF UpperDir(U.x() * std::cos(Turn) - U.y() * std::sin(Turn), U.x() * std::sin(Turn) + U.y() * std::cos(Turn));
+        const QPointF Knee = Root + UpperDir * L1;
+        // Back from a direction on the picture to the angle of the key frame.
+        const bool Mirror = Front && IsLimb2(Upper);
+        const auto AngleOf = [&](QPointF V) { return qRadiansToDegrees(std::atan2(Mirror ? -V.x() : V.x(), V.y())); };
+        R.Angles[0][Upper] = AngleOf(UpperDir);
+        R.Angles[0][Lower] = AngleOf(Goal - Knee);
+        Changed = true;
+    }
+    if (!Changed)
+        return;
+    Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
+    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+}
+
 void TDrawer::Build()
 {
     R = Resolve(Lib, Move.Pose, ViewName);
@@ -254,6 +304,8 @@ void TDrawer::Build()
             Y = qMax(Y, SegShape(Lib, Front, Pose[F], SegIndex(G)).boundingRect().bottom());
         return Y;
     };
+    if (!R.Hold)
+        PlantLimbs();
     if (!R.Ground.isEmpty() && !R.Floor && !R.Hold && qFuzzyIsNull(R.Move.y()))
         MovePose(Pose[0], QPointF(0, Lowest(1) - Lowest(0)));
 

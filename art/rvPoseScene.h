@@ -175,6 +175,8 @@ struct TDrawer {
     void AddArrow();
     void AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs);
     QStringList Faults() const;
+    void PlantLimbs();
+    QStringList Unmet;         // contacts a frame cannot meet
 };
 
 // Shapes of the apparatus, in world space.

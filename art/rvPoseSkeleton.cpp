@@ -37,6 +37,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
     if (Part.HasTrack) { B.Track = Part.Track; B.HasTrack = true; }
     if (O.contains(QStringLiteral("fixed"))) B.Fixed = Part.Fixed;
     if (O.contains(QStringLiteral("ground"))) B.Ground = Part.Ground;
+    if (O.contains(QStringLiteral("plant"))) B.Plant = Part.Plant;
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
     if (O.contains(QStringLiteral("hands"))) B.Hands = Part.Hands;
     if (O.contains(QStringLiteral("path"))) B.Line = Part.Line;
@@ -120,6 +121,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     R.Place = B.Place;
     R.Fixed = B.Fixed;
     R.Ground = B.Ground;
+    R.Plant = B.Plant;
     return R;
 }
 

@@ -32,6 +32,7 @@ struct TResolved {
     bool HasLoad = true;
     QString Fixed;
     QStringList Ground;
+    QStringList Plant;
 };
 
 // Direction of an angle on the picture: 0 straight down, 90 forwards.
