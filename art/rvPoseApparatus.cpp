@@ -84,7 +84,8 @@ void TDrawer::AddLoads(int F)
     };
     const bool Near2 = Front;   // in a front view both hands are in front
     for (const char *Kind : {"barbell", "ez-bar", "trap-bar"}) {
-        if (!Uses(Kind))
+        // A Smith machine brings its own bar.
+        if (!Uses(Kind) && !(Uses("smith") && QLatin1String(Kind) == QLatin1String("barbell")))
             continue;
         const double R = QLatin1String(Kind) == QLatin1String("ez-bar") ? 28 : 38;
         if (Front) {
@@ -424,6 +425,28 @@ void TDrawer::AddStatic()
                 Solids << TSolid{QStringLiteral("a dip-bar post"), Bar(At + QPointF(Dx, 6), QPointF(At.x() + Dx, Bottom), 3)};
         }
         Drawn << QStringLiteral("dip-bars");
+    }
+    if (Uses("smith")) {
+        // The rails the bar runs in, standing beside the lifter from the
+        // floor to above the bar's highest point, joined at the top; seen
+        // from the front one at each end of the bar.
+        const QPointF B0 = LoadPt(0, 1), B1 = LoadPt(1, 1);
+        const double Top = qMin(qMin(B0.y(), B1.y()) - 60, Body.top() - 8);
+        const double Bottom = HasFloor ? FloorY : qMax(B0.y(), B1.y()) + 80;
+        QList<double> Xs;
+        if (Front) {
+            const double Mid = HoldingHands.size() == 2 ? (B1.x() + LoadPt(1, 2).x()) / 2 : B1.x();
+            Xs << Mid - 118 << Mid + 118;
+        } else {
+            Xs << B1.x();
+        }
+        for (double X : std::as_const(Xs))
+            Scene.Fill(RoundRect(QRectF(X - 3.5, Top, 7, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        Scene.Fill(RoundRect(QRectF(Xs.first() - 14, Top - 7, Xs.last() - Xs.first() + 28, 7), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        if (!Front)
+            for (const QPointF &B : {B0, B1})
+                Scene.Fill(RoundRect(QRectF(B.x() - 5, B.y() - 11, 10, 6), 1.5), QColor(0x8C93A0), Steel, 0.8, B == B0, LFront);
+        Drawn << QStringLiteral("smith");
     }
     if (Uses("sled")) {
         const QPointF H = JointPt(1, QStringLiteral("hand"));

@@ -153,7 +153,7 @@ void TDrawer::AddArrow()
     QList<QPointF> Path;
     for (int I = 0; I <= 24; ++I)
         Path << TrackPt(I / 24.0);
-    if (R.Line)
+    if (R.Line || Uses("smith"))   // a Smith machine's bar runs straight in its rails
         Path = {Path.first(), Path.last()};
     const auto Length = [](const QList<QPointF> &L) {
         double Len = 0;
@@ -210,22 +210,54 @@ void TDrawer::AddArrow()
 // its side (knees forward, elbows as posed); the hand or foot keeps its angle.
 void TDrawer::PlantLimbs()
 {
+    // A bar held in the hands of a Smith machine runs straight up and down
+    // its rails: the end pose's hands come over (or under) the start pose's.
+    const QJsonValue At = R.Load.value(QStringLiteral("at"));
+    if (Uses("smith") && At.isArray() && At.toArray().at(0).toString() == QLatin1String("hand") && !R.Plant.contains(QStringLiteral("hand"))) {
+        QList<QPair<QString, QPointF>> Rail;
+        for (int H : std::as_const(HoldingHands)) {
+            const QString J = H == SHand1 ? QStringLiteral("hand") : QStringLiteral("hand2");
+            Rail << qMakePair(J, QPointF(Joint(Lib, Front, Pose[0], J).x(), Joint(Lib, Front, Pose[1], J).y()));
+        }
+        if (ReachLimbs(1, Rail, true)) {
+            Pose[1] = MakePose(Lib, R.Angles[1], R.Len[1], R.Shrug[1], Front);
+            Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
+            MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+        }
+    }
+    QList<QPair<QString, QPointF>> Plant;
+    for (const QString &J : std::as_const(R.Plant))
+        Plant << qMakePair(J, Joint(Lib, Front, Pose[1], J));
+    if (!ReachLimbs(0, Plant, false))
+        return;
+    Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
+    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+}
+
+// Turns the limbs of frame F so that each named hand or foot reaches its
+// target; Slide lets a hand slide along a vertical rail until the arm
+// reaches. True when an angle changed.
+bool TDrawer::ReachLimbs(int F, const QList<QPair<QString, QPointF>> &Reach, bool Slide)
+{
     bool Changed = false;
-    for (const QString &J : std::as_const(R.Plant)) {
+    for (const auto &[J, Target] : std::as_const(Reach)) {
         const bool Two = J.endsWith(u'2');
         const QString Base = Two ? J.chopped(1) : J;
         const bool Arm = Base == QLatin1String("wrist") || Base == QLatin1String("hand");
         const int Upper = Arm ? (Two ? SArm2 : SArm1) : (Two ? SThigh2 : SThigh1), Lower = Upper + 1;
-        const QPointF Target = Joint(Lib, Front, Pose[1], J);
-        const TPose &P = Pose[0];
+        const TPose &P = Pose[F];
         const QPointF Root = P.A[Upper], Tail = Joint(Lib, Front, P, J) - P.B[Lower];
-        const QPointF Goal = Target - Tail;
+        QPointF Goal = Target - Tail;
         const double L1 = P.Len[Upper], L2 = P.Len[Lower];
+        // A hand on a rail slides along it (up or down) until the arm reaches.
+        const double Dx = Goal.x() - Root.x(), Far = L1 + L2 - 0.5;
+        if (Slide && std::hypot(Dx, Goal.y() - Root.y()) > Far && std::abs(Dx) < Far)
+            Goal.setY(Root.y() + (Goal.y() >= Root.y() ? 1 : -1) * std::sqrt(Far * Far - Dx * Dx));
         const QPointF D = Goal - Root;
         const double Dist = std::hypot(D.x(), D.y());
         if (Dist > L1 + L2 + 0.5 || Dist < std::abs(L1 - L2) - 0.5) {
-            Unmet << QStringLiteral("contact: the start pose cannot reach its %1 to where the end pose has it (%2 units away, the limb reaches %3)")
-                         .arg(J, QString::number(qRound(Dist)), QString::number(qRound(L1 + L2)));
+            Unmet << QStringLiteral("contact: the %1 pose cannot reach its %2 to its place (%3 units away, the limb reaches %4)")
+                         .arg(QLatin1String(F == 0 ? "start" : "end"), J, QString::number(qRound(Dist)), QString::number(qRound(L1 + L2)));
             continue;
         }
         // The bend's side: that of the posed limb, or of the end pose's when straight.
@@ -235,7 +267,7 @@ void TDrawer::PlantLimbs()
         };
         double Bend = Side(P);
         if (std::abs(Bend) < 1e-3 * L1 * L2)
-            Bend = Side(Pose[1]);
+            Bend = Side(Pose[1 - F]);
         const double Cos = qBound(-1.0, (L1 * L1 + Dist * Dist - L2 * L2) / (2 * L1 * Dist), 1.0);
         const double Turn = std::acos(Cos) * (Bend >= 0 ? -1 : 1);
         const QPointF U = D / qMax(1e-9, Dist);
@@ -244,14 +276,11 @@ void TDrawer::PlantLimbs()
         // Back from a direction on the picture to the angle of the key frame.
         const bool Mirror = Front && IsLimb2(Upper);
         const auto AngleOf = [&](QPointF V) { return qRadiansToDegrees(std::atan2(Mirror ? -V.x() : V.x(), V.y())); };
-        R.Angles[0][Upper] = AngleOf(UpperDir);
-        R.Angles[0][Lower] = AngleOf(Goal - Knee);
+        R.Angles[F][Upper] = AngleOf(UpperDir);
+        R.Angles[F][Lower] = AngleOf(Goal - Knee);
         Changed = true;
     }
-    if (!Changed)
-        return;
-    Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
-    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+    return Changed;
 }
 
 void TDrawer::Build()
