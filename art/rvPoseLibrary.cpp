@@ -408,7 +408,7 @@ QString RvPoseProblem(const TRvPoseLibrary &Poses, const QJsonObject &Pose)
 {
     static const QStringList Known = {QStringLiteral("pattern"), QStringLiteral("props"), QStringLiteral("bench"),
                                       QStringLiteral("grip"), QStringLiteral("stance"), QStringLiteral("arms"),
-                                      QStringLiteral("legs"), QStringLiteral("view")};
+                                      QStringLiteral("legs"), QStringLiteral("view"), QStringLiteral("hold")};
     for (auto It = Pose.begin(); It != Pose.end(); ++It)
         if (!Known.contains(It.key()))
             return QStringLiteral("unknown field \"%1\" (known fields: %2)").arg(It.key(), Known.join(QStringLiteral(", ")));
@@ -441,6 +441,8 @@ QString RvPoseProblem(const TRvPoseLibrary &Poses, const QJsonObject &Pose)
             return QStringLiteral("unknown %1 \"%2\" (use one of %3)").arg(QLatin1String(Key), V.toString(), Words.join(QStringLiteral(", ")));
         return {};
     };
+    if (Pose.contains(QStringLiteral("hold")) && !Pose.value(QStringLiteral("hold")).isBool())
+        return QStringLiteral("field \"hold\" must be true or false");
     for (const QString &E : {Whole("bench", -45, 90), Whole("arms", 1, 2), Whole("legs", 1, 2), Word("grip", Grips),
                              Word("stance", Stances), Word("view", {QStringLiteral("side"), QStringLiteral("front")})})
         if (!E.isEmpty())

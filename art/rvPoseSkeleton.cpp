@@ -111,7 +111,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     }
     R.Hands = B.Hands;
     R.Line = B.Line;
-    R.Hold = B.Hold;
+    R.Hold = B.Hold || Pose.value(QStringLiteral("hold")).toBool();
     R.Needs = B.Needs;
     R.Move = B.Move;
     R.Floor = B.Floor;
