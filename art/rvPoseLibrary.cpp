@@ -158,7 +158,7 @@ void ReadViewDef(const QJsonObject &Root, const QString &Name, TViewDef &V, bool
         V.BackRegions = ReadRegions(M.value(QStringLiteral("back")), QStringLiteral("muscles/back"));
 }
 
-// A point spec: [joint, dx, dy] (dy may be "floor") or {"on", "t", "u"}.
+// A point written as [joint, dx, dy] (dy may be "floor") or {"on", "t", "u"}.
 void CheckPoint(const QJsonValue &V, const QString &Item)
 {
     if (V.isArray()) {
