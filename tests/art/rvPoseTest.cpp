@@ -107,7 +107,9 @@ TEST_F(MovementPictures, EveryExerciseShowsTwoPosesItsPropsAndItsPrimaryMuscles)
         TRvMovementReport R;
         const QImage Img = RvDrawMovement(*FPoses, *FFigure, Movement(E.Pose, E.Primary, E.Secondary), 1, &R);
         EXPECT_EQ(Img.size(), QSize(200, 200));
-        EXPECT_EQ(R.Poses, 2);
+        // A held position shows one pose and no arrow.
+        const bool Hold = E.Pose[QStringLiteral("hold")].toBool();
+        EXPECT_EQ(R.Poses, Hold ? 1 : 2);
         for (const QJsonValue &P : E.Pose[QStringLiteral("props")].toArray())
             EXPECT_TRUE(R.Props.contains(P.toString())) << "prop " << P.toString().toStdString() << " not drawn";
         // The view: the exercise's own or its pattern's.
@@ -124,7 +126,8 @@ TEST_F(MovementPictures, EveryExerciseShowsTwoPosesItsPropsAndItsPrimaryMuscles)
         }
         // Strong tint and the blue load path are there in pixels too.
         EXPECT_GE(CountColour(Img, RvWorkedPrimaryRgb), 12) << "too little strong tint";
-        EXPECT_GE(CountColour(Img, RvLeaderRgb, 40), 12) << "no load path arrow";
+        if (!Hold)
+            EXPECT_GE(CountColour(Img, RvLeaderRgb, 40), 12) << "no load path arrow";
         // The drawing fills the frame with a small margin.
         EXPECT_GE(qMax(R.Content.width(), R.Content.height()), 180);
         EXPECT_TRUE(QRectF(1, 1, 198, 198).contains(R.Content)) << "drawing runs off the frame";
@@ -148,7 +151,7 @@ TEST_F(MovementPictures, EveryPatternDrawsWithEveryProp)
 {
     const QJsonObject Patterns = FLibrary[QStringLiteral("patterns")].toObject();
     const QStringList Props = FLibrary[QStringLiteral("props")].toObject().keys();
-    EXPECT_EQ(Patterns.size(), 70);
+    EXPECT_EQ(Patterns.size(), 76);
     for (auto It = Patterns.begin(); It != Patterns.end(); ++It) {
         SCOPED_TRACE(It.key().toStdString());
         for (const bool WithProps : {false, true}) {

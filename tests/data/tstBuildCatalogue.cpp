@@ -75,6 +75,7 @@ public:
         Set(QStringLiteral("exercises/2-bee-press.json"), Exercise2Json);
         Set(QStringLiteral("workouts/1-two-days.json"), WorkoutJson);
         Set(QStringLiteral("glossary.html"), GlossaryHtml);
+        Set(QStringLiteral("art/checks.json"), R"({"format": 1})");
     }
 };
 
@@ -241,6 +242,38 @@ TEST(BuildCatalogue, WorkoutsAndGlossaryAreOptional)
     QTemporaryDir Out;
     const auto Err = BuildError(SourceDir, Out.path());
     EXPECT_FALSE(Err) << Err->toStdString();
+}
+
+TEST(BuildCatalogue, PicturesAreSharedAndFaultsKnownOnlyAsTheRulesSay)
+{
+    // Exercise 2 drawn exactly as exercise 1.
+    TSourceFolder Src;
+    ASSERT_TRUE(Src.Change(QStringLiteral("exercises/2-bee-press.json"),
+                           R"("pose": {"pattern": "bench-press", "props": ["barbell", "bench"], "bench": 30},)",
+                           R"("pose": {"pattern": "row", "props": ["cable"]},)"));
+    ASSERT_TRUE(Src.Change(QStringLiteral("exercises/2-bee-press.json"), R"("targets": [{"muscle": 3, "primary": true}],)",
+                           R"("targets": [{"muscle": 4}, {"muscle": 2, "primary": true}],)"));
+    const struct {
+        const char *Rules;
+        const char *Error;   // null: builds
+    } Cases[] = {
+        {R"({"format": 1})", "exercises/2-bee-press.json: exercise 2, picture 1: the same picture as exercise 1"},
+        {R"({"format": 1, "samePicture": [{"ids": [1, 2], "why": "grip alone"}]})", nullptr},
+        {R"({"format": 1, "knownFaults": [{"id": 2, "checks": ["same-picture"], "why": "to be drawn apart"}]})", nullptr},
+        {R"({"format": 1, "samePicture": [{"ids": [1, 2], "why": "grip alone"}],
+             "knownFaults": [{"id": 1, "checks": ["arrow"], "why": "x"}, {"id": 9, "checks": ["floor"], "why": "retired"}]})",
+         "art/checks.json: knownFaults: exercise 1 passes the check \"arrow\" now; take it off the list"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Rules);
+        ASSERT_TRUE(Src.Change(QStringLiteral("art/checks.json"), {}, C.Rules));
+        QTemporaryDir Out;
+        const auto Err = BuildError(Src.Write(), Out.path());
+        if (!C.Error)
+            EXPECT_FALSE(Err) << Err->toStdString();
+        else
+            EXPECT_TRUE(Err && Err->startsWith(QLatin1String(C.Error))) << Err.value_or(QStringLiteral("built")).toStdString();
+    }
 }
 
 // One broken source folder: a change to the sound files and the pieces the

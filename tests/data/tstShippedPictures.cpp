@@ -1,7 +1,8 @@
-// The movement pictures in the shipped pic.dat: two exercises that differ in
-// movement pattern, props or primary muscles never share picture 1, and every
-// exercise has it at both sizes.
+// The movement pictures in the shipped pic.dat: two exercises share picture 1
+// only when art/checks.json lets them (they differ in grip alone, or the pair
+// is a listed known fault), and every exercise has it at both sizes.
 #include "rvArchive.h"
+#include "rvPictureRules.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,30 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace {
 
-// What a movement picture must tell apart, read from an exercise's source.
-QString PictureKey(const QJsonObject &Exercise)
-{
-    const QJsonObject Pose = Exercise[QStringLiteral("pose")].toObject();
-    QStringList Props;
-    for (const QJsonValue &P : Pose[QStringLiteral("props")].toArray())
-        Props << P.toString();
-    Props.sort();
-    QList<int> Primary;
-    for (const QJsonValue &T : Exercise[QStringLiteral("targets")].toArray())
-        if (T[QStringLiteral("primary")].toBool())
-            Primary << T[QStringLiteral("muscle")].toInt();
-    std::sort(Primary.begin(), Primary.end());
-    QStringList Ids;
-    for (int Id : Primary)
-        Ids << QString::number(Id);
-    return QStringLiteral("%1 | %2 | %3").arg(Pose[QStringLiteral("pattern")].toString(), Props.join(u','), Ids.join(u','));
-}
-
-TEST(ShippedPictures, DifferentMovementsNeverSharePictureOne)
+TEST(ShippedPictures, OnlyAllowedExercisesSharePictureOne)
 {
     QFile Pic(QStringLiteral(RV_TEST_BIN_DIR "/pic.dat"));
     ASSERT_TRUE(Pic.open(QIODevice::ReadOnly));
@@ -46,13 +27,14 @@ TEST(ShippedPictures, DifferentMovementsNeverSharePictureOne)
     const QDir Sources(QStringLiteral(RV_TEST_ART_DIR "/../exercises"));
     const QStringList Files = Sources.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     ASSERT_GE(Files.size(), 198);
-    QHash<QByteArray, QPair<int, QString>> Seen;   // pixels -> first exercise and its key
+    const TRvPictureRules Rules = RvLoadPictureRules(QStringLiteral(RV_TEST_ART_DIR "/.."));
+    const auto Known = [&](int Id) { return Rules.KnownFaults.value(Id).contains(QStringLiteral("same-picture")); };
+    QHash<QByteArray, int> Seen;   // pixels -> first exercise
     for (const QString &F : Files) {
         QFile Src(Sources.filePath(F));
         ASSERT_TRUE(Src.open(QIODevice::ReadOnly));
         const QJsonObject E = QJsonDocument::fromJson(Src.readAll()).object();
         const int Id = E[QStringLiteral("id")].toInt();
-        const QString Key = PictureKey(E);
         for (const char *Suffix : {"_1.png", "_1@2x.png"}) {
             const int Index = Archive.IndexOf(QStringLiteral("ex%1").arg(Id) + QLatin1String(Suffix));
             ASSERT_GE(Index, 0) << "exercise " << Id << " has no picture " << Suffix;
@@ -66,10 +48,10 @@ TEST(ShippedPictures, DifferentMovementsNeverSharePictureOne)
                 QByteArrayView(Pixels.constBits(), Pixels.sizeInBytes()), QCryptographicHash::Md5);
             const auto Other = Seen.constFind(Hash);
             if (Other != Seen.cend())
-                EXPECT_EQ(Other->second, Key) << "exercises " << Other->first << " and " << Id
-                                              << " differ in movement, props or primary muscles but share picture 1";
+                EXPECT_TRUE(Rules.MayShare(*Other, Id) || Known(*Other) || Known(Id))
+                    << "exercises " << *Other << " and " << Id << " share picture 1";
             else
-                Seen.insert(Hash, {Id, Key});
+                Seen.insert(Hash, Id);
         }
     }
 }

@@ -7,11 +7,13 @@
 #include "rvArt.h"
 #include "rvCodecs.h"
 #include "rvDmMain.h"
+#include "rvPictureRules.h"
 #include "rvPose.h"
 #include "rvErrors.h"
 #include "rvSafetyStops.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -926,6 +928,50 @@ QByteArray WorkoutTable(const QList<const TSrcWorkout *> &Workouts)
     return Out;
 }
 
+// Pictures that look alike only where checks.json allows it, and its known
+// faults still there (listed in Notes) or fixed (an error: the list shrinks).
+void CheckPictureRules(const TRvPictureRules &Rules, const QMap<QByteArray, QList<const TSrcExercise *>> &ByPicture,
+                       QHash<int, QSet<QString>> Failed, QStringList &Faults, QStringList *Notes)
+{
+    QSet<int> Drawn;
+    for (const QList<const TSrcExercise *> &Same : ByPicture)
+        for (const TSrcExercise *E : Same)
+            Drawn.insert(E->Id);
+    const QString SameCheck = QStringLiteral("same-picture");
+    for (const QList<const TSrcExercise *> &Same : ByPicture) {
+        for (qsizetype I = 1; I < Same.size(); ++I) {
+            if (Rules.MayShare(Same[0]->Id, Same[I]->Id))
+                continue;
+            Failed[Same[0]->Id].insert(SameCheck);
+            Failed[Same[I]->Id].insert(SameCheck);
+            if (!Rules.KnownFaults.value(Same[0]->Id).contains(SameCheck)
+                && !Rules.KnownFaults.value(Same[I]->Id).contains(SameCheck))
+                Faults << QStringLiteral("%1: exercise %2, picture 1: the same picture as exercise %3 (%4); "
+                                         "draw them apart, or list them in art/checks.json \"samePicture\" "
+                                         "when they differ in grip alone")
+                              .arg(Same[I]->File).arg(Same[I]->Id).arg(Same[0]->Id).arg(Same[0]->File);
+        }
+    }
+    QList<int> Ids = Rules.KnownFaults.keys();
+    std::sort(Ids.begin(), Ids.end());
+    for (int Id : std::as_const(Ids)) {
+        if (!Drawn.contains(Id))
+            continue;   // an exercise no longer in the catalogue
+        QStringList Checks(Rules.KnownFaults.value(Id).begin(), Rules.KnownFaults.value(Id).end());
+        Checks.sort();
+        QStringList Still;
+        for (const QString &C : std::as_const(Checks)) {
+            if (Failed.value(Id).contains(C))
+                Still << C;
+            else
+                Faults << QStringLiteral("art/checks.json: knownFaults: exercise %1 passes the check \"%2\" now; "
+                                         "take it off the list").arg(Id).arg(C);
+        }
+        if (Notes && !Still.isEmpty())
+            *Notes << QStringLiteral("known fault: exercise %1, picture 1: %2").arg(Id).arg(Still.join(QStringLiteral(", ")));
+    }
+}
+
 QByteArray PngBytes(const QImage &Img, const TSrcExercise &E)
 {
     QByteArray Bytes;
@@ -939,7 +985,7 @@ QByteArray PngBytes(const QImage &Img, const TSrcExercise &E)
 
 }   // namespace
 
-void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
+void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir, QStringList *Notes)
 {
     const TSources Src = ReadSources(SourceDir);
 
@@ -997,6 +1043,10 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
     for (const TSrcMuscle &M : Src.Muscles)
         ParentOf.insert(M.Id, M.Parent);
     const TRvFigurePtr Figure = RvLoadFigure(SourceDir);
+    const TRvPictureRules Rules = RvLoadPictureRules(SourceDir);
+    QStringList Faults;                     // checks failed and not known
+    QHash<int, QSet<QString>> Failed;       // exercise -> the checks its picture fails
+    QMap<QByteArray, QList<const TSrcExercise *>> ByPicture;
     TZLibWriteArchive Pic;
     for (const TSrcExercise *E : ExOrder) {
         TRvMovement Move;
@@ -1009,12 +1059,28 @@ void RvBuildCatalogue(const QString &SourceDir, const QString &OutDir)
         // Every picture also ships drawn at twice the size for high-density screens.
         for (const int Scale : {1, 2}) {
             const QString Suffix = Scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
-            Pic.Add(Prefix + QStringLiteral("1") + Suffix,
-                    PngBytes(RvDrawMovement(*Poses, *Figure, Move, Scale), *E));
+            TRvMovementReport Report;
+            const QByteArray Png = PngBytes(RvDrawMovement(*Poses, *Figure, Move, Scale, &Report), *E);
+            Pic.Add(Prefix + QStringLiteral("1") + Suffix, Png);
             Pic.Add(Prefix + QStringLiteral("2") + Suffix,
                     PngBytes(RvRenderMuscleMap(*Figure, Move.Primary, Move.Secondary, ParentOf, Scale), *E));
+            if (Scale != 1)
+                continue;
+            ByPicture[QCryptographicHash::hash(Png, QCryptographicHash::Sha256)] << E;
+            const TWhere W{E->File, QStringLiteral("exercise %1, picture 1").arg(E->Id)};
+            for (const QString &Fault : std::as_const(Report.Faults)) {
+                const QString Check = Fault.section(u':', 0, 0);
+                Failed[E->Id].insert(Check);
+                if (Rules.KnownFaults.value(E->Id).contains(Check))
+                    continue;
+                Faults << QStringLiteral("%1: %2: %3").arg(W.File, W.Item, Fault);
+            }
         }
     }
+
+    CheckPictureRules(Rules, ByPicture, Failed, Faults, Notes);
+    if (!Faults.isEmpty())
+        throw ERvError(Faults.join(u'\n'));
 
     if (!QDir().mkpath(OutDir))
         throw ERvError(QStringLiteral("%1: the output folder cannot be created").arg(OutDir));

@@ -273,7 +273,10 @@ int RvPackRun(const QStringList &Args, QIODevice &Out, QIODevice &Err)
         } else if (Cmd == QLatin1String("favs") && N == 1) {
             RvPackFavs(Args[1], Out);
         } else if (Cmd == QLatin1String("build") && N == 2) {
-            RvBuildCatalogue(Args[1], Args[2]);
+            QStringList Notes;
+            RvBuildCatalogue(Args[1], Args[2], &Notes);
+            for (const QString &Note : std::as_const(Notes))
+                Out.write(Note.toUtf8() + '\n');
         } else if (Cmd == QLatin1String("art") && N == 2) {
             RvWriteUiArt(*RvLoadFigure(Args[1]), Args[2]);
         } else if (Cmd == QLatin1String("sheet") && (N == 2 || (N == 4 && Args[3] == QLatin1String("--scale")))) {

@@ -45,6 +45,9 @@ struct TRvMovementReport {
     QList<int> Strong;           // muscles tinted strong on the solid figure
     QList<int> Light;            // muscles tinted light
     QRectF Content;              // the drawing's extent in picture pixels
+    // What the build's checks found wrong with the scene, each "<check>: <what>"
+    // with the checks floor, support, crossing, lever and arrow.
+    QStringList Faults;
 };
 
 // The movement picture, (200 * Scale) pixels square.

@@ -1,0 +1,462 @@
+#include "rvPoseScene.h"
+
+#include <QtMath>
+
+// Loads, supports and machines: everything drawn that is not the body.
+
+namespace RvPose {
+
+QPainterPath Disc(QPointF C, double R)
+{
+    QPainterPath P;
+    P.addEllipse(C, R, R);
+    return P;
+}
+
+QPainterPath RoundRect(const QRectF &Rc, double R)
+{
+    QPainterPath P;
+    P.addRoundedRect(Rc, R, R);
+    return P;
+}
+
+QPainterPath Segment(QPointF A, QPointF B)
+{
+    QPainterPath P(A);
+    P.lineTo(B);
+    return P;
+}
+
+// A bar of thickness W from A to B, as a closed shape.
+QPainterPath Bar(QPointF A, QPointF B, double W)
+{
+    QPointF D = B - A;
+    const double L = std::hypot(D.x(), D.y());
+    if (L < 1e-6)
+        return Disc(A, W / 2);
+    const QPointF N = QPointF(-D.y(), D.x()) / L * (W / 2);
+    QPainterPath P;
+    P.moveTo(A + N);
+    P.lineTo(B + N);
+    P.lineTo(B - N);
+    P.lineTo(A - N);
+    P.closeSubpath();
+    return P;
+}
+
+void TDrawer::AddLoads(int F)
+{
+    const bool Ghost = F == 0;
+    const QPointF L1 = LoadPt(F, 1), L2 = LoadPt(F, 2);
+    const bool Both = HoldingHands.size() == 2;
+    // A plate in front of the figure is see-through, so the body and its
+    // tinted muscles stay readable behind it.
+    auto Plate = [&](QPointF C, double R, int Layer) {
+        QPainterPath Ring = Disc(C, R);
+        Ring.addEllipse(C, R * 0.8, R * 0.8);
+        Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, Ghost, Layer);
+        Scene.Line(Disc(C, R * 0.8), Steel, 0.6, Ghost, Layer);
+        Scene.Fill(Disc(C, qMax(2.5, R * 0.12)), SteelLight, Steel, 0.7, Ghost, Layer);
+    };
+    auto Bell = [&](QPointF C, int Layer, bool Kettle) {
+        if (Kettle) {
+            const QPointF Ball = C + QPointF(0, 15);
+            QPainterPath Handle;
+            Handle.addEllipse(C + QPointF(0, 4), 9, 9);
+            Scene.Line(Handle, Steel, 2.2, Ghost, Layer);
+            Scene.Fill(Disc(Ball, 14), QColor(0x6B7280), Steel, 1.0, Ghost, Layer);
+            return;
+        }
+        if (Front) {
+            Scene.Fill(Bar(C - QPointF(14, 0), C + QPointF(14, 0), 3.5), SteelLight, Steel, 0.8, Ghost, Layer);
+            for (int Sd : {-1, 1})
+                Scene.Fill(RoundRect(QRectF(C.x() + Sd * 15 - 5, C.y() - 11, 10, 22), 3), QColor(0x737A87), Steel, 1.0, Ghost, Layer);
+            return;
+        }
+        QPainterPath Hex;
+        for (int I = 0; I < 6; ++I) {
+            const QPointF Pt = C + QPointF(12 * qCos(I * M_PI / 3 + M_PI / 6), 12 * qSin(I * M_PI / 3 + M_PI / 6));
+            I == 0 ? Hex.moveTo(Pt) : Hex.lineTo(Pt);
+        }
+        Hex.closeSubpath();
+        Scene.Fill(Hex, QColor(0x737A87), Steel, 1.0, Ghost, Layer);
+        Scene.Fill(Disc(C, 3), SteelLight, Steel, 0.6, Ghost, Layer);
+    };
+    const bool Near2 = Front;   // in a front view both hands are in front
+    for (const char *Kind : {"barbell", "ez-bar", "trap-bar"}) {
+        // A Smith machine brings its own bar.
+        if (!Uses(Kind) && !(Uses("smith") && QLatin1String(Kind) == QLatin1String("barbell")))
+            continue;
+        const double R = QLatin1String(Kind) == QLatin1String("ez-bar") ? 28 : 38;
+        if (Front) {
+            const QPointF Mid = Both ? (L1 + L2) / 2 : L1;
+            QPointF Ax = Both ? L1 - L2 : QPointF(1, 0);
+            const double Len = std::hypot(Ax.x(), Ax.y());
+            Ax = Len > 1e-6 ? Ax / Len : QPointF(1, 0);
+            const double Half = qMax(Len / 2 + 40, 95.0);
+            const QPointF A = Mid - Ax * Half, B = Mid + Ax * Half;
+            if (QLatin1String(Kind) == QLatin1String("ez-bar")) {
+                QPainterPath Z(A);
+                const int N = 6;
+                for (int I = 1; I <= N; ++I)
+                    Z.lineTo(A + (B - A) * (double(I) / N) + QPointF(0, (I % 2) ? 4 : 0));
+                Scene.Line(Z, Steel, 2.4, Ghost, LNearLoad);
+            } else if (QLatin1String(Kind) == QLatin1String("trap-bar")) {
+                QPainterPath Hexa;
+                Hexa.moveTo(A + QPointF(0, -8));
+                Hexa.lineTo(B + QPointF(0, -8));
+                Hexa.lineTo(B + QPointF(0, 8));
+                Hexa.lineTo(A + QPointF(0, 8));
+                Hexa.closeSubpath();
+                Scene.Line(Hexa, Steel, 2.0, Ghost, LNearLoad);
+            } else {
+                Scene.Fill(Bar(A, B, 3.5), SteelLight, Steel, 0.8, Ghost, LNearLoad);
+            }
+            const QPointF N(-Ax.y(), Ax.x());
+            for (const QPointF &E : {A, B}) {
+                const QPointF In = E == A ? Ax : -Ax;
+                QPainterPath Pl = Bar(E + In * 6, E + In * 16, R * 2);
+                Scene.Fill(Pl, QColor(0x737A87), Steel, 1.0, Ghost, LNearLoad);
+                (void)N;
+            }
+        } else {
+            if (QLatin1String(Kind) == QLatin1String("trap-bar"))
+                Scene.Line(Segment(L1 - QPointF(34, 0), L1 + QPointF(34, 0)), Steel, 2.6, Ghost, LNearLoad);
+            Plate(L1, R, LNearLoad);
+        }
+        Drawn << QLatin1String(Kind);
+    }
+    if (Uses("dumbbell") || Uses("kettlebell")) {
+        const bool K = !Uses("dumbbell");
+        Bell(L1, LNearLoad, K);
+        if (Both)
+            Bell(L2, Near2 ? LNearLoad : LFarLoad, K);
+        Drawn << QLatin1String(K ? "kettlebell" : "dumbbell");
+        if (!K && Uses("kettlebell")) {
+            Bell(L1 + QPointF(0, 30), LNearLoad, true);
+            Drawn << QStringLiteral("kettlebell");
+        }
+    }
+    if (Uses("plate")) {
+        QPointF C = L1;
+        if (Uses("pull-up-bar") || Uses("dumbbell") || Uses("barbell"))   // a plate hung from a belt
+            C = SegPoint(Lib, Front, Pose[F], STorso, -0.05, 0.6) + QPointF(0, 30);
+        if (const QJsonObject Pl = Place("plate"); Pl.contains(QStringLiteral("at")))
+            C = Point(Pl.value(QStringLiteral("at")), F);
+        Plate(C, 24, LNearLoad);
+        Drawn << QStringLiteral("plate");
+    }
+    // Loads with a line to an anchor: cable, band, landmine.
+    if (Uses("cable") && !Place("cable").contains(QStringLiteral("none"))) {
+        const QPointF Pulley = Point(Place("cable").value(QStringLiteral("pulley")), 1);
+        // Seen from the front, two hands pull on two columns, mirror images.
+        const double MidX = Pose[1].A[STorso].x();
+        const QPointF Pulley2 = Front && Both && std::abs(Pulley.x() - MidX) > 40 ? QPointF(2 * MidX - Pulley.x(), Pulley.y()) : Pulley;
+        for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
+            // Each hand's cable runs to the column on its own side.
+            const bool OwnSide = (H.x() - MidX) * (Pulley.x() - MidX) >= 0;
+            Scene.Line(Segment(OwnSide || !Both ? Pulley : Pulley2, H), QColor(0x4E5563), 1.1, Ghost, LFront);
+            Scene.Fill(RoundRect(QRectF(H - QPointF(5, 5), QSizeF(10, 10)), 3), QColor(0x4E5563), QColor(0x353A44), 0.8, Ghost, LNearLoad);
+        }
+    }
+    if (Uses("band")) {
+        const QPointF Anchor = Place("band").contains(QStringLiteral("from")) ? Point(Place("band").value(QStringLiteral("from")), 1)
+                                                                             : JointPt(1, QStringLiteral("ankle")) + QPointF(0, 10);
+        for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
+            QPainterPath W(Anchor);
+            const QPointF D = H - Anchor;
+            const QPointF N = QPointF(-D.y(), D.x()) / qMax(1.0, std::hypot(D.x(), D.y())) * 3.5;
+            for (int I = 1; I <= 8; ++I)
+                W.lineTo(Anchor + D * (I / 8.0) + ((I % 2) ? N : -N) * (I < 8 ? 1 : 0));
+            Scene.Line(W, QColor(0x3E8E5A), 1.8, Ghost, LFront);
+        }
+        Drawn << QStringLiteral("band");
+    }
+    if (Uses("landmine")) {
+        const QPointF Pivot = Place("landmine").contains(QStringLiteral("pivot"))
+                                  ? Point(Place("landmine").value(QStringLiteral("pivot")), 1)
+                                  : QPointF(L1.x() + 170, FloorY);
+        const QPointF D = L1 - Pivot;
+        const double Len = std::hypot(D.x(), D.y());
+        const QPointF End = Pivot + D / Len * (Len + 30);
+        if (F == 0 || Levers.isEmpty() || Levers.last().Name != QLatin1String("the landmine's bar"))
+            Levers << TLever{QStringLiteral("the landmine's bar"), {Pivot, Pivot}, {End, End}};
+        else
+            Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = End;
+        Scene.Fill(Bar(Pivot, End, 4), SteelLight, Steel, 0.9, Ghost, LNearLoad);
+        Plate(Pivot + D / Len * (Len + 18), 26, LNearLoad);
+        if (!Ghost)
+            Scene.Fill(RoundRect(QRectF(Pivot - QPointF(8, 6), QSizeF(16, 6)), 2), PadLight, Steel, 1, false, LBack);
+        Drawn << QStringLiteral("landmine");
+    }
+    if (Uses("ab-wheel")) {
+        Scene.Fill(Disc(L1 + QPointF(0, 6), 14), QColor(0x6B7280), Steel, 1, Ghost, LNearLoad);
+        Scene.Fill(Disc(L1 + QPointF(0, 6), 4), SteelLight, Steel, 0.6, Ghost, LNearLoad);
+        Drawn << QStringLiteral("ab-wheel");
+    }
+    if (Uses("harness")) {
+        const QPointF Head = JointPt(F, QStringLiteral("head"));
+        QPainterPath Strap;
+        Strap.addEllipse(Head, 16, 11);
+        Scene.Line(Strap, QColor(0x4E5563), 1.6, Ghost, LNearLoad);
+        const QPointF Low = Head + QPointF(0, 70);
+        Scene.Line(Segment(Head + QPointF(0, 11), Low), QColor(0x4E5563), 1.2, Ghost, LNearLoad);
+        Plate(Low + QPointF(0, 14), 14, LNearLoad);
+        Drawn << QStringLiteral("harness");
+    }
+    if (Uses("rings")) {
+        for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
+            Scene.Line(Disc(H + QPointF(0, -2), 7), QColor(0x6B4E2E), 2.0, Ghost, LNearLoad);
+            Scene.Line(Segment(H + QPointF(0, -9), QPointF(H.x(), Scene.Bounds.top() - 10)), QColor(0x4E5563), 1.2, Ghost, LBack);
+        }
+        Drawn << QStringLiteral("rings");
+    }
+}
+
+// Pads along body segments (bench tops, seats, machine pads), with legs down
+// to the floor where they are level enough to stand on them.
+void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs)
+{
+    for (const QJsonValue &V : Pads) {
+        const QJsonObject O = V.toObject();
+        const int S = SegIndex(O.value(QStringLiteral("on")).toString());
+        const QJsonArray T = O.value(QStringLiteral("t")).toArray();
+        const double T0 = T.size() == 2 ? T[0].toDouble() : 0, T1 = T.size() == 2 ? T[1].toDouble() : 1;
+        const bool Front2 = O.value(QStringLiteral("side")).toString() == QLatin1String("front");
+        const TPose &P = Pose[O.value(QStringLiteral("frame")).toString() == QLatin1String("start") ? 0 : 1];
+        if (O.value(QStringLiteral("side")).toString() == QLatin1String("under")) {
+            // Seen from above: a pad centred under the segment.
+            const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]), B = P.A[S] + P.D[S] * (T1 * P.Len[S]);
+            QPainterPath Under = Bar(A, B, 64);
+            Scene.Fill(Under, Fill, Edge, 1.0, false, LBack + 2);
+            continue;
+        }
+        double W = 0;
+        for (int I = 0; I <= 10; ++I) {
+            const auto Wd = WidthAt(OutlineOf(Lib, Front, S), T0 + (T1 - T0) * I / 10.0);
+            W = qMax(W, Front2 ? Wd.first : Wd.second);
+        }
+        const QPointF Side = Front2 ? P.F[S] : -P.F[S];
+        const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]) + Side * (W + 0.5);
+        const QPointF B = P.A[S] + P.D[S] * (T1 * P.Len[S]) + Side * (W + 0.5);
+        const double Thick = 10;
+        Rests << TRest{QStringLiteral("pad"), S, T0, T1, Front2, A, B, Side};
+        QPainterPath Top;
+        Top.moveTo(A);
+        Top.lineTo(B);
+        Top.lineTo(B + Side * Thick);
+        Top.lineTo(A + Side * Thick);
+        Top.closeSubpath();
+        Scene.Fill(Top, Fill, Edge, 1.0, false, LBack + 2);
+        if (!Legs || !HasFloor || !O.value(QStringLiteral("legs")).toBool(true))
+            continue;
+        const QPointF D = B - A;
+        const bool Level = std::abs(D.y()) < std::abs(D.x()) * 0.7;
+        QList<QPointF> Feet;
+        if (Level)
+            Feet << A + D * 0.12 + Side * Thick << A + D * 0.88 + Side * Thick;
+        else
+            Feet << ((A.y() > B.y() ? A : B) + Side * Thick);
+        for (const QPointF &Ft : Feet)
+            if (Ft.y() < FloorY - 4)
+                Scene.Line(Segment(Ft, QPointF(Ft.x(), FloorY)), Steel, 2.6, false, LBack + 1);
+    }
+}
+
+void TDrawer::AddStatic()
+{
+    const TPose &P = Pose[1];
+    const QRectF Body = Scene.Bounds;
+    if (Uses("mat")) {
+        const double L = Body.left() - 6, Rt = Body.right() + 6;
+        Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
+        Drawn << QStringLiteral("mat");
+    }
+    if (Uses("bench") && Place("bench").contains(QStringLiteral("top"))) {
+        // A bench standing under one point (feet raised on it).
+        const QPointF Top = Point(Place("bench").value(QStringLiteral("top")), 1);
+        const double W = Place("bench").value(QStringLiteral("size")).toDouble(110);
+        Scene.Fill(RoundRect(QRectF(Top.x() - W / 2, Top.y(), W, 10), 2), PadLight, Steel, 1.0, false, LBack + 2);
+        for (double Dx : {-W / 2 + 12, W / 2 - 12})
+            if (Top.y() + 10 < FloorY - 4)
+                Scene.Line(Segment(QPointF(Top.x() + Dx, Top.y() + 10), QPointF(Top.x() + Dx, FloorY)), Steel, 2.6, false, LBack + 1);
+        Drawn << QStringLiteral("bench");
+    } else if (Uses("bench")) {
+        QJsonArray Pads = Place("bench").value(QStringLiteral("pads")).toArray();
+        if (Pads.isEmpty()) {
+            const bool Lying = std::abs(P.D[STorso].y()) < 0.6;
+            Pads << QJsonObject{{QStringLiteral("on"), Lying ? QStringLiteral("torso") : QStringLiteral("thigh")},
+                                {QStringLiteral("t"), Lying ? QJsonArray{-0.15, 1.05} : QJsonArray{-0.1, 0.8}},
+                                {QStringLiteral("side"), QStringLiteral("back")}};
+        }
+        AddPads(Pads, PadLight, Steel, true);
+        Drawn << QStringLiteral("bench");
+    }
+    if (Uses("pad")) {
+        QJsonArray Pads = Place("pad").value(QStringLiteral("pads")).toArray();
+        if (Pads.isEmpty())
+            Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{0.05, 0.45}},
+                                {QStringLiteral("side"), QStringLiteral("front")}};
+        AddPads(Pads, QColor(0xA7AEB9), Steel, true);
+        Drawn << QStringLiteral("pad");
+    }
+    if (Uses("machine")) {
+        const QJsonObject M = Place("machine");
+        QJsonArray Pads = M.value(QStringLiteral("pads")).toArray();
+        if (Pads.isEmpty() && HasFloor && P.A[STorso].y() < FloorY - 80)
+            Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
+                                {QStringLiteral("side"), QStringLiteral("back")}};
+        AddPads(Pads, QColor(0x9AA1AD), Steel, true);
+        // The frame with its weight stack behind the figure.
+        const QPointF StackAt = M.contains(QStringLiteral("stack")) ? Point(M.value(QStringLiteral("stack")), 1)
+                                                                   : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
+        const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
+        Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
+        Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
+        for (int I = 0; I < 6; ++I)
+            Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
+        for (int F = 0; F < 2; ++F) {
+            if (!M.contains(QStringLiteral("pivot")))
+                continue;
+            const QPointF Pivot = Point(M.value(QStringLiteral("pivot")), 1);
+            const QPointF Ld = LoadPt(F, 1);
+            if (F == 0)
+                Levers << TLever{QStringLiteral("the machine's lever"), {Pivot, Pivot}, {Ld, Ld}};
+            else
+                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
+            Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+            Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
+            if (F == 1)
+                Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
+        }
+        Drawn << QStringLiteral("machine");
+    }
+    if (Uses("box")) {
+        const QJsonObject B = Place("box");
+        QPointF Top = B.contains(QStringLiteral("top")) ? Point(B.value(QStringLiteral("top")), 1)
+                                                        : JointPt(1, QStringLiteral("heel")) + QPointF(18, 0);
+        double Wd = B.value(QStringLiteral("size")).toDouble(70);
+        const QRectF Rc(Top.x() - Wd / 2, Top.y(), Wd, qMax(8.0, FloorY - Top.y()));
+        Scene.Fill(RoundRect(Rc, 2), QColor(0xC9A97C), QColor(0x8A6A42), 1.0, false, LBack + 3);
+        Solids << TSolid{QStringLiteral("the box"), Scene.Items.last().Path};
+        Drawn << QStringLiteral("box");
+    }
+    if (Uses("wall")) {
+        const QJsonObject Wl = Place("wall");
+        const double X = Wl.contains(QStringLiteral("at")) ? Point(Wl.value(QStringLiteral("at")), 1).x() : Body.left() - 3;
+        const double Side = Wl.contains(QStringLiteral("at")) && X > Body.center().x() ? 1 : -1;
+        const double Top = Body.top() - 10, Bottom = HasFloor ? FloorY : Body.bottom();
+        QPainterPath W;
+        W.addRect(QRectF(Side > 0 ? X : X - 12, Top, 12, Bottom - Top));
+        Scene.Fill(W, QColor(0xE2E4E8), QColor(0x9AA1AD), 1.0, false, LBack);
+        Solids << TSolid{QStringLiteral("the wall"), W};
+        Drawn << QStringLiteral("wall");
+    }
+    if (Uses("cable")) {
+        QJsonObject C = Place("cable");
+        QPointF Pulley;
+        if (C.contains(QStringLiteral("pulley"))) {
+            Pulley = Point(C.value(QStringLiteral("pulley")), 1);
+        } else {
+            const QPointF S = LoadPt(0, 1), E = LoadPt(1, 1);
+            QPointF D = S - E;
+            const double L = std::hypot(D.x(), D.y());
+            D = L > 1 ? D / L : QPointF(1, 0);
+            Pulley = S + D * 110;
+            if (HasFloor)
+                Pulley.setY(qMin(Pulley.y(), FloorY - 14));
+            C.insert(QStringLiteral("pulley"), QJsonArray{QStringLiteral("floor"), Pulley.x(), Pulley.y() - FloorY});
+            R.Place.insert(QStringLiteral("cable"), C);
+        }
+        // The column the pulley runs on, from the floor to above the pulley.
+        const double Bottom = HasFloor ? FloorY : Pulley.y() + 60;
+        const double Top = qMin(Pulley.y() - 20, Body.top());
+        QList<QPointF> Pulleys{Pulley};
+        const double MidX = P.A[STorso].x();
+        if (Front && HoldingHands.size() == 2 && std::abs(Pulley.x() - MidX) > 40)
+            Pulleys << QPointF(2 * MidX - Pulley.x(), Pulley.y());
+        for (const QPointF &Pl : std::as_const(Pulleys)) {
+            double X = Pl.x() + (Pl.x() > Body.center().x() ? 10 : -10);
+            // A column of its own (a pulldown station beyond the knees) holds
+            // the pulley out on an arm.
+            if (C.contains(QStringLiteral("column"))) {
+                X = Point(C.value(QStringLiteral("column")), 1).x();
+                if (Pl != Pulley)
+                    X = 2 * MidX - X;
+                if (std::abs(X - Pl.x()) > 8)
+                    Scene.Fill(Bar(QPointF(X, Pl.y() - 6), Pl + QPointF(0, -6), 6), SteelLight, Steel, 1.0, false, LBack);
+            }
+            Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+            Solids << TSolid{QStringLiteral("the cable column"), Scene.Items.last().Path};
+            Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LFront);
+        }
+        Drawn << QStringLiteral("cable");
+    }
+    if (Uses("pull-up-bar")) {
+        const QPointF At = Place("pull-up-bar").contains(QStringLiteral("at")) ? Point(Place("pull-up-bar").value(QStringLiteral("at")), 1)
+                                                                               : JointPt(1, QStringLiteral("hand"));
+        if (Front)
+            Scene.Fill(Bar(At - QPointF(90, 0), At + QPointF(90, 0) + QPointF(0, 0), 5), SteelLight, Steel, 1.0, false, LBack);
+        else {
+            // The bar seen end-on, on a bracket from the wall behind.
+            QPainterPath Bracket(At);
+            Bracket.lineTo(At + QPointF(-34, 0));
+            Bracket.lineTo(At + QPointF(-34, -40));
+            Scene.Line(Bracket, Steel, 3.0, false, LBack);
+            Scene.Fill(Disc(At, 5.5), SteelLight, Steel, 1.2, false, LFront);
+        }
+        Drawn << QStringLiteral("pull-up-bar");
+    }
+    if (Uses("dip-bars")) {
+        const QPointF At = Place("dip-bars").contains(QStringLiteral("at")) ? Point(Place("dip-bars").value(QStringLiteral("at")), 1)
+                                                                            : JointPt(1, QStringLiteral("hand"));
+        const double Bottom = FloorY;
+        if (Front) {
+            const QPointF A2 = JointPt(1, QStringLiteral("hand2"));
+            for (const QPointF &H : {At, A2}) {
+                Scene.Line(Segment(H + QPointF(0, 4), QPointF(H.x(), Bottom)), Steel, 3.0, false, LBack);
+                Scene.Fill(Disc(H, 4.5), SteelLight, Steel, 1.0, false, LFront);
+            }
+        } else {
+            Scene.Fill(Bar(At + QPointF(-45, 4), At + QPointF(35, 4), 5), SteelLight, Steel, 1.0, false, LBack);
+            Scene.Line(Segment(At + QPointF(-40, 6), QPointF(At.x() - 40, Bottom)), Steel, 2.8, false, LBack);
+            Scene.Line(Segment(At + QPointF(30, 6), QPointF(At.x() + 30, Bottom)), Steel, 2.8, false, LBack);
+            for (double Dx : {-40.0, 30.0})
+                Solids << TSolid{QStringLiteral("a dip-bar post"), Bar(At + QPointF(Dx, 6), QPointF(At.x() + Dx, Bottom), 3)};
+        }
+        Drawn << QStringLiteral("dip-bars");
+    }
+    if (Uses("smith")) {
+        // The rails the bar runs in, standing beside the lifter from the
+        // floor to above the bar's highest point, joined at the top; seen
+        // from the front one at each end of the bar.
+        const QPointF B0 = LoadPt(0, 1), B1 = LoadPt(1, 1);
+        const double Top = qMin(qMin(B0.y(), B1.y()) - 60, Body.top() - 8);
+        const double Bottom = HasFloor ? FloorY : qMax(B0.y(), B1.y()) + 80;
+        QList<double> Xs;
+        if (Front) {
+            const double Mid = HoldingHands.size() == 2 ? (B1.x() + LoadPt(1, 2).x()) / 2 : B1.x();
+            Xs << Mid - 118 << Mid + 118;
+        } else {
+            Xs << B1.x();
+        }
+        for (double X : std::as_const(Xs))
+            Scene.Fill(RoundRect(QRectF(X - 3.5, Top, 7, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        Scene.Fill(RoundRect(QRectF(Xs.first() - 14, Top - 7, Xs.last() - Xs.first() + 28, 7), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        if (!Front)
+            for (const QPointF &B : {B0, B1})
+                Scene.Fill(RoundRect(QRectF(B.x() - 5, B.y() - 11, 10, 6), 1.5), QColor(0x8C93A0), Steel, 0.8, B == B0, LFront);
+        Drawn << QStringLiteral("smith");
+    }
+    if (Uses("sled")) {
+        const QPointF H = JointPt(1, QStringLiteral("hand"));
+        const QRectF Rc(H.x() + 8, FloorY - 34, 70, 30);
+        Scene.Fill(RoundRect(Rc, 3), QColor(0x8C93A0), Steel, 1.0, false, LBack + 3);
+        Solids << TSolid{QStringLiteral("the sled"), Scene.Items.last().Path};
+        Scene.Line(Segment(QPointF(Rc.left() - 6, FloorY - 1), QPointF(Rc.right() + 6, FloorY - 1)), Steel, 3.0, false, LBack + 3);
+        Scene.Line(Segment(QPointF(Rc.left() + 6, Rc.top()), H), Steel, 3.0, false, LFront - 1);
+        Drawn << QStringLiteral("sled");
+    }
+}
+
+} // namespace RvPose
