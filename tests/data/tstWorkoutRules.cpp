@@ -135,7 +135,8 @@ const std::vector<TRuleCase> RuleCases = {
     // Legs need a hinge: a hinge pattern or a hamstring as primary target.
     {"LegsWithoutHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 3,"}}, {Wk, "workout 1:", "trains the legs but has no hinge or hamstring exercise"}},
     {"GlutesAloneAreNoHinge", {{Hinge, "\"hinge\"", "\"squat\""}}, {Wk, "workout 1:", "no hinge or hamstring exercise"}},
-    {"HamstringTargetCountsAsHinge", {{Hinge, "\"hinge\"", "\"squat\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 22"}}, {}},
+    // Drawn as a lunge (a picture apart from the squat's), led by the hamstrings.
+    {"HamstringTargetCountsAsHinge", {{Hinge, "\"hinge\"", "\"lunge\""}, {Hinge, "\"muscle\": 114", "\"muscle\": 22"}}, {}},
     // A hip thrust works the glutes from bent knees: it stands in for no hinge.
     {"HipThrustIsNoHinge", {{Wk, "{\"exercise\": 4,", "{\"exercise\": 6,"}},
      {Wk, "workout 1:", "no hinge or hamstring exercise", "exercise 6 \"Hip Thrust\" is a bridge"}},
