@@ -57,7 +57,7 @@ public:
     // beyond it the entry fails its digest check with EEntryTooLarge.
     void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
     // A table of contents never unpacks beyond this (over 100,000 entries;
-    // each listed entry takes a few hundred bytes of memory).
+    // an open table takes its own size and 12 bytes per entry).
     static constexpr qint64 MaxTocSize = qint64(4) << 20;
 
 private:
