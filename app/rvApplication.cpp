@@ -105,9 +105,9 @@ int RunApplication(const TRvRunHooks &Hooks)
     }
     // The catalogue archive is read later by the loading tick; a missing or
     // damaged one (any entry: it is small) is reported now, before any
-    // window is shown.
+    // window is shown. What the check unpacks, the loading then uses.
     const QString Dic = Folder + QStringLiteral("dic.dat");
-    const QString Problem = TDmMain::DicFileProblem(Dic);
+    const QString Problem = Dm.CheckDicFile(Dic);
     if (!Problem.isEmpty()) {
         Frm.reset();
         ReportStartFailure(Dic, Problem);

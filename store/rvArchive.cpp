@@ -196,95 +196,110 @@ void TZLibReadArchive::CheckSignature()
 void TZLibReadArchive::ReadTOC()
 {
     const qint64 TocPacked = qFromLittleEndian<qint64>(FHeader.constData() + 16);
-    const QByteArray TocDigest = FHeader.mid(24, 16);
+    const QByteArrayView TocDigest = QByteArrayView(FHeader).sliced(24, 16);
 
     QByteArray Toc;
     {
         const QByteArray Packed = CopyFrom(FStream, HeaderSize, TocPacked);
+        // A table unpacks to a few times its packed size; one guess saves
+        // most of the regrowing.
+        Toc.reserve(qMin(MaxTocSize, qMax<qint64>(Packed.size() * 4, 4096)));
         InflateBytes(Packed.constData(), Packed.size(), qMin(MaxTocSize, GMaxUnpacked),
                      [&Toc](const char *Data, qint64 Len) { Toc.append(Data, Len); });
     }
-    if (RvZip::Md5(Toc) != TocDigest)
+    if (QByteArrayView(RvZip::Md5(Toc)) != TocDigest)
         ArchiveError(1, QStringLiteral("corrupted table of contents"));
 
-    // Sizes and offsets come from the file: a position that does not fit in
-    // 64 bits points nowhere (-1), so its entry reads as empty and fails its
-    // digest check like any entry beyond the end of the source.
-    qint64 Base = 0;
-    const bool BaseFits = !qAddOverflow<qint64>(HeaderSize, TocPacked, &Base);
-    QList<TTOCEntry *> List;
-    const char *P = Toc.constData();
-    const char *End = P + Toc.size();
-    auto ReadZ = [&]() {
+    // One pass over the table: a record is its name, its extra text (both
+    // ended by a zero byte) and 32 bytes of offset, size and digest. A record
+    // is complete or not listed at all.
+    std::vector<TRecord> Records;
+    const char *const Begin = Toc.constData();
+    const char *P = Begin;
+    const char *const End = P + Toc.size();
+    auto SkipZ = [&]() -> quint32 {
         const void *Zero = std::memchr(P, 0, size_t(End - P));
         if (!Zero)
             throw EReadError();
         const char *Start = P;
         P = static_cast<const char *>(Zero) + 1;
-        return QByteArray(Start, P - Start - 1);
+        return quint32(P - Start - 1);
     };
-    try {
-        while (P != End) {
-            // A record is complete or not listed at all.
-            auto Entry = std::make_unique<TTOCEntry>();
-            Entry->RawName = ReadZ();
-            Entry->Name = QString::fromUtf8(Entry->RawName);
-            Entry->Extra = ReadZ();
-            if (End - P < 32)
-                throw EReadError();
-            qint64 Pos = -1;
-            if (!BaseFits || qAddOverflow<qint64>(qFromLittleEndian<qint64>(P), Base, &Pos))
-                Pos = -1;
-            Entry->DataOffset = Pos;
-            Entry->PackedSize = qFromLittleEndian<qint64>(P + 8);
-            Entry->Digest = QByteArray(P + 16, 16);
-            P += 32;
-            List.append(Entry.release());
-        }
-    } catch (...) {
-        qDeleteAll(List);
-        throw;
+    while (P != End) {
+        TRecord R;
+        R.NameAt = quint32(P - Begin);
+        R.NameLen = SkipZ();
+        R.ExtraLen = SkipZ();
+        if (End - P < 32)
+            throw EReadError();
+        P += 32;
+        Records.push_back(R);
     }
-    FTOC = List;
-    FFirstByName.reserve(FTOC.size());
-    for (int I = 0; I < FTOC.size(); ++I)
-        if (!FFirstByName.contains(FTOC[I]->RawName))
-            FFirstByName.insert(FTOC[I]->RawName, I);
+    Records.shrink_to_fit();
+    FToc = std::move(Toc);
+    FRecords = std::move(Records);
+    // Sizes and offsets come from the file: a position that does not fit in
+    // 64 bits points nowhere (-1), so its entry reads as empty and fails its
+    // digest check like any entry beyond the end of the source.
+    if (qAddOverflow<qint64>(HeaderSize, TocPacked, &FBase))
+        FBase = -1;
 }
 
 void TZLibReadArchive::ClearTOC()
 {
-    qDeleteAll(FTOC);
-    FTOC.clear();
     FFirstByName.clear();
+    FIndexed = false;
+    FRecords.clear();
+    FToc.clear();
+    FBase = -1;
 }
 
-int TZLibReadArchive::IndexOf(const QByteArray &RawName) const
+int TZLibReadArchive::IndexOf(QByteArrayView RawName) const
 {
+    if (!FIndexed) {
+        FFirstByName.reserve(qsizetype(FRecords.size()));
+        // From the last to the first: of two equal names the first one stays.
+        for (size_t I = FRecords.size(); I-- > 0;)
+            FFirstByName.insert(FRecords[I].Name(FToc), int(I));
+        FIndexed = true;
+    }
     return FFirstByName.value(RawName, -1);
 }
 
 int TZLibReadArchive::Count() const
 {
-    return int(FTOC.size());
+    return int(FRecords.size());
+}
+
+TZLibReadArchive::TPlace TZLibReadArchive::Place(int Index) const
+{
+    if (Index < 0 || size_t(Index) >= FRecords.size())
+        throw EListError(Index);
+    const char *F = FRecords[size_t(Index)].Fixed(FToc);
+    TPlace E;
+    if (FBase < 0 || qAddOverflow<qint64>(qFromLittleEndian<qint64>(F), FBase, &E.DataOffset))
+        E.DataOffset = -1;
+    E.PackedSize = qFromLittleEndian<qint64>(F + 8);
+    E.Digest = QByteArrayView(F + 16, 16);
+    return E;
 }
 
 TTOCEntry TZLibReadArchive::GetEntry(int Index) const
 {
-    if (Index < 0 || Index >= FTOC.size())
-        throw EListError(Index);
-    return *FTOC[Index];
-}
-
-const TTOCEntry &TZLibReadArchive::Entry(int Index) const
-{
-    if (Index < 0 || Index >= FTOC.size())
-        throw EListError(Index);
-    return *FTOC[Index];
+    const TPlace P = Place(Index);
+    const TRecord &R = FRecords[size_t(Index)];
+    TTOCEntry E;
+    E.RawName = R.Name(FToc).toByteArray();
+    E.Name = QString::fromUtf8(E.RawName);
+    E.Extra = QByteArray(FToc.constData() + R.NameAt + R.NameLen + 1, R.ExtraLen);
+    E.DataOffset = P.DataOffset;
+    E.PackedSize = P.PackedSize;
+    E.Digest = P.Digest.toByteArray();
+    return E;
 }
 
 template <typename TSink>
-TZLibReadArchive::TUnpacked TZLibReadArchive::Unpack(const TTOCEntry &E, TSink &&Sink)
+TZLibReadArchive::TUnpacked TZLibReadArchive::Unpack(const TPlace &E, TSink &&Sink)
 {
     QCryptographicHash Md5(QCryptographicHash::Md5);
     const QByteArray Packed = CopyFrom(FStream, E.DataOffset, E.PackedSize);
@@ -301,11 +316,12 @@ TZLibReadArchive::TUnpacked TZLibReadArchive::Unpack(const TTOCEntry &E, TSink &
     return Result;
 }
 
-void TZLibReadArchive::CheckDigest(const TTOCEntry &E, const TUnpacked &Found)
+void TZLibReadArchive::CheckDigest(const TPlace &E, const TUnpacked &Found)
 {
-    if (Found.Digest == E.Digest)
+    if (QByteArrayView(Found.Digest) == E.Digest)
         return;
-    const QString Text = QStringLiteral("Saved=%1 Found=%2").arg(RvZip::Hex(E.Digest), RvZip::Hex(Found.Digest));
+    const QString Text = QStringLiteral("Saved=%1 Found=%2")
+                             .arg(RvZip::Hex(E.Digest.toByteArray()), RvZip::Hex(Found.Digest));
     if (Found.OverLimit)
         throw EEntryTooLarge(3, Text);
     ArchiveError(3, Text);
@@ -313,7 +329,7 @@ void TZLibReadArchive::CheckDigest(const TTOCEntry &E, const TUnpacked &Found)
 
 void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
 {
-    const TTOCEntry &E = Entry(Index);
+    const TPlace E = Place(Index);
     if (!Dest) {
         Dest = new QBuffer;
         Dest->open(QIODevice::ReadWrite);
@@ -330,7 +346,7 @@ void TZLibReadArchive::ExtractEntry(int Index, QBuffer *&Dest)
 
 void TZLibReadArchive::VerifyEntry(int Index)
 {
-    const TTOCEntry &E = Entry(Index);
+    const TPlace E = Place(Index);
     CheckDigest(E, Unpack(E, [](const char *, qint64) {}));
 }
 

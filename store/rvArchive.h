@@ -3,11 +3,10 @@
 // and MD5 of the table of contents), the zlib-packed table of contents, then
 // every entry packed on its own and guarded by the MD5 of its unpacked bytes.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
-#include <QList>
 #include <QString>
-#include <array>
-#include <memory>
+#include <vector>
 
 class QIODevice;
 class QBuffer;
@@ -34,10 +33,14 @@ public:
 
     void Open(QIODevice *Stream);
     int Count() const;
-    TTOCEntry GetEntry(int Index) const;      // EListError when out of range
+    // A copy of one record, its name read as text (EListError when out of
+    // range). Opening keeps the table as it is stored; the copy is made here.
+    TTOCEntry GetEntry(int Index) const;
     // Position of the first entry whose stored name is exactly these bytes
-    // (same length, same bytes; case matters), or -1.
-    int IndexOf(const QByteArray &RawName) const;
+    // (same length, same bytes; case matters), or -1. The first look-up
+    // builds the name index; an archive that is never searched never has one.
+    int IndexOf(QByteArrayView RawName) const;
+    int IndexOf(const QByteArray &RawName) const { return IndexOf(QByteArrayView(RawName)); }
     // The same for a name given as text: its UTF-8 bytes.
     int IndexOf(const QString &Name) const { return IndexOf(Name.toUtf8()); }
     // Unpacks the entry into Dest (truncated first; created when null, then
@@ -54,25 +57,44 @@ public:
     // beyond it the entry fails its digest check with EEntryTooLarge.
     void SetEntryLimit(qint64 Bytes) { FEntryLimit = Bytes; }
     // A table of contents never unpacks beyond this (over 100,000 entries;
-    // each listed entry takes a few hundred bytes of memory).
+    // an open table takes its own size and 12 bytes per entry).
     static constexpr qint64 MaxTocSize = qint64(4) << 20;
 
 private:
+    // One record of the table: where its name starts in FToc, how long the
+    // name and the extra text are. Offsets, sizes and the digest follow the
+    // extra text's zero byte and are read from FToc when asked for.
+    struct TRecord {
+        quint32 NameAt = 0;
+        quint32 NameLen = 0;
+        quint32 ExtraLen = 0;
+        QByteArrayView Name(const QByteArray &Toc) const { return {Toc.constData() + NameAt, NameLen}; }
+        const char *Fixed(const QByteArray &Toc) const { return Toc.constData() + NameAt + NameLen + ExtraLen + 2; }
+    };
+    struct TPlace {
+        qint64 DataOffset;
+        qint64 PackedSize;
+        QByteArrayView Digest;   // into FToc
+    };
     struct TUnpacked {
         QByteArray Digest;        // MD5 of what was unpacked
         bool OverLimit = false;   // the entry holds more than the limit
     };
     // Inflates the entry (within the entry limit) into Sink.
     template <typename TSink>
-    TUnpacked Unpack(const TTOCEntry &Entry, TSink &&Sink);
-    const TTOCEntry &Entry(int Index) const;   // EListError when out of range
-    void CheckDigest(const TTOCEntry &Entry, const TUnpacked &Found);
+    TUnpacked Unpack(const TPlace &Entry, TSink &&Sink);
+    TPlace Place(int Index) const;   // EListError when out of range
+    void CheckDigest(const TPlace &Entry, const TUnpacked &Found);
     void CheckSignature();
     void ReadTOC();
     void ClearTOC();
 
-    QList<TTOCEntry *> FTOC;
-    QHash<QByteArray, int> FFirstByName;   // first position of every stored name
+    QByteArray FToc;                  // the unpacked table of contents, as stored
+    std::vector<TRecord> FRecords;    // one per listed entry, in table order
+    qint64 FBase = -1;                // where entry data starts; -1 when it cannot
+    // First position of every stored name (views into FToc), built on demand.
+    mutable QHash<QByteArrayView, int> FFirstByName;
+    mutable bool FIndexed = false;
     QByteArray FHeader;
     QIODevice *FStream = nullptr;
     qint64 FEntryLimit = -1;

@@ -70,27 +70,35 @@ constexpr qint64 DayCost = qint64(sizeof(TCDay)) + 8;
 constexpr qint64 MoveCost = qint64(sizeof(TMove)) + 8;
 
 // dic.dat read whole into memory with a reader over it; released when the
-// loader returns or raises.
+// loader returns or raises. Tables the start-up check kept (Checked) are
+// taken from there; the file is read only for a table they do not hold.
 class TDicImage {
 public:
-    explicit TDicImage(const QString &Path)
+    explicit TDicImage(const QString &Path, QHash<QByteArray, QByteArray> *Checked = nullptr)
+        : FPath(Path), FChecked(Checked && !Checked->isEmpty() ? Checked : nullptr)
     {
-        QFile File(Path);
-        if (!File.open(QIODevice::ReadOnly))
-            throw ERvError(QStringLiteral("Cannot open file \"%1\": %2").arg(Path, File.errorString()));
-        FImage = File.readAll();
-        FSource.setBuffer(&FImage);
-        FSource.open(QIODevice::ReadOnly);
-        FArchive = std::make_unique<TZLibReadArchive>(&FSource);
-        FArchive->SetEntryLimit(MaxTableSize);
-        FEntry.open(QIODevice::ReadWrite);
+        if (!FChecked)
+            Open();
     }
 
-    TZLibReadArchive &Archive() { return *FArchive; }
+    TZLibReadArchive &Archive()
+    {
+        Open();
+        return *FArchive;
+    }
 
     // The unpacked table, or false when dic.dat has no entry of that name.
     bool Extract(const QString &Name, QByteArray &Out)
     {
+        if (FChecked) {
+            const auto It = FChecked->constFind(Name.toUtf8());
+            if (It != FChecked->cend()) {
+                Out = *It;
+                FChecked->erase(It);
+                return true;
+            }
+        }
+        Open();
         TDmMain::ResetBuffer(&FEntry);
         if (!TDmMain::ExtractByName(FArchive.get(), Name, &FEntry))
             return false;
@@ -100,11 +108,32 @@ public:
     }
 
 private:
+    void Open()
+    {
+        if (FArchive)
+            return;
+        QFile File(FPath);
+        if (!File.open(QIODevice::ReadOnly))
+            throw ERvError(QStringLiteral("Cannot open file \"%1\": %2").arg(FPath, File.errorString()));
+        FImage = File.readAll();
+        FSource.setBuffer(&FImage);
+        FSource.open(QIODevice::ReadOnly);
+        FArchive = std::make_unique<TZLibReadArchive>(&FSource);
+        FArchive->SetEntryLimit(MaxTableSize);
+        FEntry.open(QIODevice::ReadWrite);
+    }
+
+    QString FPath;
+    QHash<QByteArray, QByteArray> *FChecked;
     QByteArray FImage;
     QBuffer FSource;
     std::unique_ptr<TZLibReadArchive> FArchive;
     QBuffer FEntry;
 };
+
+// The start-up check keeps the tables it unpacked while they come to no more
+// than this; a larger catalogue is checked without keeping any.
+constexpr qint64 MaxCheckedTables = qint64(1) << 20;
 
 // A count of records that each take at least FullBytes, except the last one,
 // which may end early (numbers missing at the end of a table read as 0) and
@@ -158,7 +187,11 @@ private:
 
 } // namespace
 
-QString TDmMain::DicFileProblem(const QString &Path)
+namespace {
+// Why dic.dat at Path cannot be used, or an empty text. With Keep, the
+// tables it unpacks stay there (the first of each name) while they are
+// small; otherwise Keep ends empty.
+QString CheckDic(const QString &Path, QHash<QByteArray, QByteArray> *Keep)
 {
     {
         QFile File(Path);   // the reason alone: the caller names the file
@@ -167,14 +200,46 @@ QString TDmMain::DicFileProblem(const QString &Path)
     }
     try {
         TDicImage Dic(Path);
-        for (int I = 0; I < Dic.Archive().Count(); ++I)
-            Dic.Archive().VerifyEntry(I);
+        TZLibReadArchive &Archive = Dic.Archive();
+        qint64 Kept = 0;
+        for (int I = 0; I < Archive.Count(); ++I) {
+            if (!Keep) {
+                Archive.VerifyEntry(I);
+                continue;
+            }
+            const QByteArray Table = Archive.ExtractBytes(I);
+            Kept += Table.size();
+            if (Kept > MaxCheckedTables) {
+                Keep->clear();
+                Keep = nullptr;
+            } else {
+                const QByteArray Name = Archive.GetEntry(I).RawName;
+                if (!Keep->contains(Name))   // a look-up finds the first
+                    Keep->insert(Name, Table);
+            }
+        }
     } catch (const ERvError &E) {
         return E.Message();
     } catch (const std::exception &E) {
         return QString::fromUtf8(E.what());
     }
     return {};
+}
+} // namespace
+
+QString TDmMain::DicFileProblem(const QString &Path)
+{
+    return CheckDic(Path, nullptr);
+}
+
+QString TDmMain::CheckDicFile(const QString &Path)
+{
+    FCheckedTables.clear();
+    const bool Ours = Path == FDicPath;
+    const QString Problem = CheckDic(Path, Ours ? &FCheckedTables : nullptr);
+    if (!Problem.isEmpty())
+        FCheckedTables.clear();
+    return Problem;
 }
 
 void TDmMain::LoadMuscles()
@@ -184,7 +249,7 @@ void TDmMain::LoadMuscles()
     TBudget Budget(FCatalogueBytes, "muscle.dat");
     {
         QByteArray Table;
-        TDicImage Dic(FDicPath);
+        TDicImage Dic(FDicPath, &FCheckedTables);
         if (!Dic.Extract(QStringLiteral("muscle.dat"), Table))
             return;
         TRvByteReader R(Table);
@@ -250,7 +315,7 @@ void TDmMain::LoadExercises()
     TBudget Budget(FCatalogueBytes, "exercise.dat");
     TRvIdIndex<TExercise> FirstById;
     {
-        TDicImage Dic(FDicPath);
+        TDicImage Dic(FDicPath, &FCheckedTables);
         QByteArray Table;
         if (!Dic.Extract(QStringLiteral("exercise.dat"), Table))
             return;
@@ -344,7 +409,7 @@ void TDmMain::LoadWorkouts()
     std::vector<std::unique_ptr<TCDay[]>> Days;
     std::vector<std::unique_ptr<TMove[]>> Moves;
     {
-        TDicImage Dic(FDicPath);
+        TDicImage Dic(FDicPath, &FCheckedTables);
         QByteArray Table;
         if (!Dic.Extract(QStringLiteral("workouts.dat"), Table))
             return;

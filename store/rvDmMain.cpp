@@ -85,6 +85,7 @@ void TDmMain::OpenDataFiles(const QString &DicPath, const QString &TxtPath,
                             const QString &PicPath, const QString &UserDataPath)
 {
     FDicPath = DicPath;
+    FCheckedTables.clear();
     FTxtPath = TxtPath;
     FPicPath = PicPath;
     FUserDataPath = UserDataPath;
@@ -107,6 +108,7 @@ void TDmMain::SetDataPaths(const QString &DicPath, const QString &TxtPath,
                            const QString &PicPath, const QString &UserDataPath)
 {
     FDicPath = DicPath;
+    FCheckedTables.clear();
     FTxtPath = TxtPath;
     FPicPath = PicPath;
     FUserDataPath = UserDataPath;

@@ -75,6 +75,10 @@ public:
     // it opens, its header and table of contents are sound, and every entry
     // unpacks (within the loaders' limit) to the bytes of its digest.
     static QString DicFileProblem(const QString &Path);
+    // The same check of the catalogue this module loads from (Path is its
+    // dic.dat): a small catalogue's tables stay as the check unpacked them,
+    // and the loaders take them from here instead of unpacking them again.
+    QString CheckDicFile(const QString &Path);
     void LoadMuscles();
     void LoadExercises();     // needs LoadMuscles first
     void LoadWorkouts();      // needs LoadExercises first
@@ -145,6 +149,9 @@ private:
     std::unique_ptr<QFile> FPicFile;
     std::unique_ptr<QBuffer> FPicBuffer;
     QString FDicPath, FTxtPath, FPicPath, FUserDataPath;
+    // dic.dat's tables by stored name (the first of each name), as
+    // CheckDicFile unpacked them; each is handed to a loader once.
+    QHash<QByteArray, QByteArray> FCheckedTables;
     // Whether the lists came from the file at FUserDataPath (or there was
     // none), so that a save may replace it.
     enum class TUserFileState { NotRead, Read, Unreadable };

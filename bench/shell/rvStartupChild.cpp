@@ -1,8 +1,10 @@
 // The program's own start-up path (application object, data module, main
 // window, first show, one-shot loading of the shipped catalogue), ending
-// right after the loading tick.
+// right after the loading tick, or, on a real screen, after the first
+// repaint that follows it.
 #include "rvApplication.h"
 #include "rvFrmMain.h"
+#include "rvStartupMarks.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -18,12 +20,20 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
         return int(mrOk);
     });
+    TStartupMarks Marks;
     TRvRunHooks Hooks;
-    Hooks.OnLoaded = [](TFrmMain &) {
-        // Tell the measuring parent, then end.
-        std::fputc('!', stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    };
-    return RunApplication(Hooks);
+    if (TStartupMarks::Wanted()) {
+        App.installEventFilter(&Marks);
+        Hooks.OnLoaded = [&Marks](TFrmMain &) { Marks.Ready(); };
+    } else {
+        Hooks.OnLoaded = [](TFrmMain &) {
+            // Tell the measuring parent, then end.
+            std::fputc('!', stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
+    }
+    const int Code = RunApplication(Hooks);
+    App.removeEventFilter(&Marks);
+    return Code;
 }

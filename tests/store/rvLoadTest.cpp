@@ -491,3 +491,48 @@ TEST(Load, RepeatedMuscleIdentifiersFollowTheTreeSearchOrder)
         EXPECT_EQ(Roots.join(QLatin1Char(' ')), Case.Tree);
     }
 }
+
+// The start-up check unpacks every table; a small catalogue's tables (the
+// first of each name) then go to the loaders once, without reading the file
+// again. A large or damaged catalogue keeps nothing: the loaders read the file.
+TEST(Load, TablesOfTheStartCheckAreLoadedOnce)
+{
+    TRvTestCatalog Real;
+    Real.Muscle(1, QStringLiteral("right"));
+    TRvTestCatalog Decoy;
+    Decoy.Muscle(2, QStringLiteral("wrong"));
+    TZLibWriteArchive Small;
+    Small.Add(QStringLiteral("muscle.dat"), Real.MuscleTable());
+    Small.Add(QStringLiteral("muscle.dat"), Decoy.MuscleTable());
+    TZLibWriteArchive Large = Small;
+    Large.Add(QStringLiteral("pad.bin"), QByteArray(2 << 20, 'p'));
+
+    {
+        TDic D(TRvTestCatalog{});
+        RvWriteFile(D.Path, Small.Build());
+        EXPECT_EQ(D.Dm.CheckDicFile(D.Path), QString());
+        ASSERT_TRUE(QFile::remove(D.Path));
+        D.Dm.LoadMuscles();
+        ASSERT_EQ(D.Dm.Muscles.size(), 1);
+        EXPECT_EQ(D.Dm.Muscles[0]->Name, QStringLiteral("right"));
+        EXPECT_THROW(D.Dm.LoadMuscles(), ERvError);   // handed over once; the file is gone
+    }
+    {
+        TDic D(TRvTestCatalog{});
+        RvWriteFile(D.Path, Large.Build());
+        EXPECT_EQ(D.Dm.CheckDicFile(D.Path), QString());
+        ASSERT_TRUE(QFile::remove(D.Path));
+        EXPECT_THROW(D.Dm.LoadMuscles(), ERvError);
+    }
+    {
+        TDic D(TRvTestCatalog{});
+        QByteArray Bytes = Small.Build();
+        Bytes[Bytes.size() - 6] = char(Bytes[Bytes.size() - 6] ^ 0x40);   // inside the last entry
+        RvWriteFile(D.Path, Bytes);
+        const QString Problem = D.Dm.CheckDicFile(D.Path);
+        EXPECT_TRUE(Problem.contains(QStringLiteral("Saved="))) << Problem.toStdString();
+        EXPECT_EQ(Problem, TDmMain::DicFileProblem(D.Path));
+        ASSERT_TRUE(QFile::remove(D.Path));
+        EXPECT_THROW(D.Dm.LoadMuscles(), ERvError);   // nothing kept
+    }
+}
