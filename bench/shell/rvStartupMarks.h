@@ -32,9 +32,12 @@ public:
     void Ready()
     {
         FReady = true;
-        // A ready window that has nothing left to repaint is settled when it
-        // is mapped: a short wait for a repaint, then the mark.
-        QTimer::singleShot(200, this, [this] { Settle(); });
+        FReadyAt = Now();
+        // A window that has nothing left to repaint once it is ready showed
+        // its final content already: if no repaint comes within a while, it
+        // settled when it became ready (or when it was mapped, if later). The
+        // wait itself is not part of the start-up.
+        QTimer::singleShot(200, this, [this] { Settle(qMax(FReadyAt, FMap)); });
     }
 
 protected:
@@ -52,24 +55,24 @@ protected:
                 // Everything this repaint draws is drawn and flushed before the
                 // event loop runs a zero timer.
                 FPainting = true;
-                QTimer::singleShot(0, this, [this] { Settle(); });
+                QTimer::singleShot(0, this, [this] { Settle(Now()); });
             }
         }
         return false;
     }
 
 private:
-    void Settle()
+    void Settle(long long At)
     {
         if (FDone || !FMap)
             return;
         FDone = true;
-        std::printf("%lld %lld\n", FMap, Now());
+        std::printf("%lld %lld\n", FMap, At);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
     QWindow *FWindow = nullptr;
-    long long FMap = 0;
+    long long FMap = 0, FReadyAt = 0;
     bool FReady = false, FPainting = false, FDone = false;
 };
