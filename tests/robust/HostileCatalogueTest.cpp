@@ -146,7 +146,7 @@ TEST(HostileCatalogue, SmallArchivesNeverTakeMuchMemory)
         const long PeakKb = PeakKbOfLoading(Path);
         EXPECT_GT(PeakKb, 0);
         std::printf("%-24s %7lld KB: peak %ld MB\n", qPrintable(H.Name), qint64(Dic.size() / 1024), PeakKb / 1024);
-        if (UnderSanitizers())
+        if (SkipsMemoryLimits())
             continue;   // loaded all the same, for the sanitizers to watch
         // The program's window adds less than 10 MB to this: under 300 MB in all.
         EXPECT_LT(PeakKb, 250 * 1024) << H.Name.toStdString() << ": " << PeakKb / 1024 << " MB";

@@ -247,7 +247,7 @@ TEST(HostileContent, PagesOverSmallArchivesStayBoundedAndShowWhatIsSound)
         ASSERT_EQ(R.Status, 0) << R.Out.constData();
         EXPECT_EQ(R.Out.trimmed(), QByteArray(C.Shows));
         std::printf("%-20s %5lld KB: peak %ld MB\n", C.Name, qint64(Hostile.size() / 1024), R.PeakKb / 1024);
-        if (UnderSanitizers())
+        if (SkipsMemoryLimits())
             continue;   // the sanitizers' own bookkeeping takes several times the program's memory
         EXPECT_LT(R.PeakKb, 300 * 1024) << C.Name << ": " << R.PeakKb / 1024 << " MB";
     }

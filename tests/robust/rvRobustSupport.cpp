@@ -3,6 +3,7 @@
 #include "rvArchive.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace RvRobust {
@@ -76,6 +77,18 @@ QList<int> ScrambledIds(int Count, int Seed)
         Ids << int(X >> 16);
     }
     return Ids;
+}
+
+bool SkipsMemoryLimits()
+{
+    if (!UnderSanitizers())
+        return false;
+    static const bool Said = [] {
+        std::printf("note: the peak-memory limits are not checked under the sanitizers, whose shadow memory "
+                    "and quarantine take several times what the program does; the plain build checks them\n");
+        return true;
+    }();
+    return Said;
 }
 
 } // namespace RvRobust

@@ -52,4 +52,8 @@ constexpr bool UnderSanitizers()
 // Identifiers 0..65535 in a scrambled order, Count of them.
 QList<int> ScrambledIds(int Count, int Seed);
 
+// Says once, in the test's output, that its memory limit is not checked in
+// this build and why; true when that is the case.
+bool SkipsMemoryLimits();
+
 } // namespace RvRobust
