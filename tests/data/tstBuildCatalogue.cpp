@@ -458,13 +458,13 @@ INSTANTIATE_TEST_SUITE_P(Style, BrokenSources, ::testing::ValuesIn(StyleCases),
                          [](const ::testing::TestParamInfo<TBrokenCase> &Info) { return std::string(Info.param.Name); });
 
 // Safety stops go just below the lowest point the bar reaches, and a line that
-// sets them says so; other safety parts, and clauses that only use the stops, are free.
+// sets them says so, even when it gives no height at all; other safety parts,
+// and clauses that only use the stops, are free.
 TEST(BuildCatalogue, SafetyStopsSitJustBelowTheBar)
 {
     const char *const Sound[] = {
         "Set the safety stops just below the lowest point the bar reaches.",
         "Lie on the bench with the bar over your chest; set the safety bars just below the lowest point the bar reaches.",
-        "Squat inside the rack with the safety bars set.",
         "Lower the bar under control to the safety bars by pushing your hips back.",
         "Release the safety handles and lower the platform to knee height.",
         "Stop if you feel pain, pins and needles or dizziness.",
@@ -479,6 +479,8 @@ TEST(BuildCatalogue, SafetyStopsSitJustBelowTheBar)
         "Set the bar at mid-thigh height and the safety stops at mid-shin.",
         "Set the safety pins a little below the bar.",
         "Set the safety stops just below your lowest point.",
+        "Squat inside the rack with the safety bars set.",
+        "The fixed path makes it a good press to train alone, as long as the safety stops are set.",
     };
     for (const char *Line : Refused)
         EXPECT_FALSE(RvSafetyStopProblem(QString::fromUtf8(Line)).isEmpty()) << Line;

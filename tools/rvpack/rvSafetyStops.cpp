@@ -22,8 +22,6 @@ QString RvSafetyStopProblem(const QString &Line)
         QStringLiteral("\\b(chin|neck|collarbones?|shoulders?|chest|sternum|nipples?|stomach|navel|"
                        "waist|hips?|thighs?|knees?|shins?|ankles?)\\b|\\bmid-\\w+"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression Placed(QStringLiteral("\\b(below|height|level)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ClauseEnd(QStringLiteral("[.;:]"));
 
     // Judge the clause that sets the stops, so that a landmark elsewhere in
@@ -37,8 +35,10 @@ QString RvSafetyStopProblem(const QString &Line)
             return QStringLiteral("sets the safety stops %1 something").arg(M.captured()) + Rule;
         if (const auto M = Landmark.match(Clause); M.hasMatch())
             return QStringLiteral("sets the safety stops by the body (\u201c%1\u201d)").arg(M.captured()) + Rule;
-        if (Clause.contains(Placed) && !Clause.contains(RvSafetyStopRule()))
-            return QStringLiteral("sets the safety stops at a height of its own") + Rule;
+        // A clause that sets them ("with the safety bars set") names the one
+        // height, or the reader is left to guess it.
+        if (!Clause.contains(RvSafetyStopRule()))
+            return QStringLiteral("sets the safety stops without the one height that works") + Rule;
     }
     return {};
 }
