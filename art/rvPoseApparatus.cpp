@@ -133,7 +133,8 @@ void TDrawer::AddLoads(int F)
         }
         Drawn << QLatin1String(Kind);
     }
-    if (Uses("dumbbell") && Place("dumbbell").value(QStringLiteral("handle")).toBool()) {
+    const bool Handle = Uses("dumbbell") && Place("dumbbell").value(QStringLiteral("handle")).toBool();
+    if (Handle) {
         // Held at one end of its handle: the handle runs from the grip to the
         // load, the weight sits at the load (a forearm rotation).
         for (int Limb : Both ? QList<int>{1, 2} : QList<int>{1}) {
@@ -143,8 +144,9 @@ void TDrawer::AddLoads(int F)
             Scene.Fill(Disc(Ld, 2.5), SteelLight, Steel, 0.6, Ghost, LNearLoad);
         }
         Drawn << QStringLiteral("dumbbell");
-    } else if (Uses("dumbbell") || Uses("kettlebell")) {
-        const bool K = !Uses("dumbbell");
+    }
+    if ((Uses("dumbbell") && !Handle) || Uses("kettlebell")) {
+        const bool K = !Uses("dumbbell") || Handle;
         Bell(L1, LNearLoad, K);
         if (Both)
             Bell(L2, Near2 ? LNearLoad : LFarLoad, K);

@@ -155,7 +155,7 @@ void TDrawer::AddArrow()
         Path << TrackPt(I / 24.0);
     if (R.Line || Uses("smith"))   // a Smith machine's bar runs straight in its rails
         Path = {Path.first(), Path.last()};
-    if (Uses("wrist-roller"))   // the plate rises straight up as the rope winds on
+    if (Uses("wrist-roller") && Place("wrist-roller").contains(QStringLiteral("drop")))   // the plate rises straight up as the rope winds on
         Path = {LoadPt(0, 1) + QPointF(0, WristRollerDrop(0) + 14), LoadPt(1, 1) + QPointF(0, WristRollerDrop(1) + 14)};
     const auto Length = [](const QList<QPointF> &L) {
         double Len = 0;
