@@ -44,6 +44,13 @@ QPainterPath Bar(QPointF A, QPointF B, double W)
     return P;
 }
 
+// The rope of a wrist roller in frame F: long at the start, wound up at the end.
+double TDrawer::WristRollerDrop(int F) const
+{
+    const QJsonArray D = Place("wrist-roller").value(QStringLiteral("drop")).toArray();
+    return D.size() == 2 ? D[F].toDouble() : (F == 0 ? 120.0 : 60.0);
+}
+
 void TDrawer::AddLoads(int F)
 {
     const bool Ghost = F == 0;
@@ -126,8 +133,20 @@ void TDrawer::AddLoads(int F)
         }
         Drawn << QLatin1String(Kind);
     }
-    if (Uses("dumbbell") || Uses("kettlebell")) {
-        const bool K = !Uses("dumbbell");
+    const bool Handle = Uses("dumbbell") && Place("dumbbell").value(QStringLiteral("handle")).toBool();
+    if (Handle) {
+        // Held at one end of its handle: the handle runs from the grip to the
+        // load, the weight sits at the load (a forearm rotation).
+        for (int Limb : Both ? QList<int>{1, 2} : QList<int>{1}) {
+            const QPointF Grip = JointPt(F, Limb == 1 ? QStringLiteral("hand") : QStringLiteral("hand2")), Ld = Limb == 1 ? L1 : L2;
+            Scene.Fill(Bar(Grip, Ld, 4), SteelLight, Steel, 0.8, Ghost, LNearLoad);
+            Scene.Fill(Disc(Ld, 10), QColor(0x737A87), Steel, 1.0, Ghost, LNearLoad);
+            Scene.Fill(Disc(Ld, 2.5), SteelLight, Steel, 0.6, Ghost, LNearLoad);
+        }
+        Drawn << QStringLiteral("dumbbell");
+    }
+    if ((Uses("dumbbell") && !Handle) || Uses("kettlebell")) {
+        const bool K = !Uses("dumbbell") || Handle;
         Bell(L1, LNearLoad, K);
         if (Both)
             Bell(L2, Near2 ? LNearLoad : LFarLoad, K);
@@ -199,10 +218,21 @@ void TDrawer::AddLoads(int F)
         QPainterPath Strap;
         Strap.addEllipse(Head, 16, 11);
         Scene.Line(Strap, QColor(0x4E5563), 1.6, Ghost, LNearLoad);
-        const QPointF Low = Head + QPointF(0, 70);
+        // "at": where the plate hangs (between the knees), else under the head.
+        const QJsonObject Hn = Place("harness");
+        const QPointF Low = Hn.contains(QStringLiteral("at")) ? Point(Hn.value(QStringLiteral("at")), F) - QPointF(0, 14) : Head + QPointF(0, 70);
         Scene.Line(Segment(Head + QPointF(0, 11), Low), QColor(0x4E5563), 1.2, Ghost, LNearLoad);
         Plate(Low + QPointF(0, 14), 14, LNearLoad);
         Drawn << QStringLiteral("harness");
+    }
+    if (Uses("wrist-roller")) {
+        // A roller held out in both hands, seen end-on, winding up a rope
+        // with a plate on its end: "drop" is the rope's length in each frame.
+        const QPointF H = LoadPt(F, 1);
+        Scene.Line(Segment(H, H + QPointF(0, WristRollerDrop(F))), QColor(0x4E5563), 1.2, Ghost, LNearLoad);
+        Scene.Fill(Disc(H, 6), SteelLight, Steel, 1.0, Ghost, LNearLoad);
+        Plate(H + QPointF(0, WristRollerDrop(F) + 14), 14, LNearLoad);
+        Drawn << QStringLiteral("wrist-roller");
     }
     if (Uses("rings")) {
         for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
@@ -291,6 +321,53 @@ void TDrawer::AddStatic()
         }
         AddPads(Pads, PadLight, Steel, true);
         Drawn << QStringLiteral("bench");
+    }
+    if (Uses("preacher")) {
+        // A preacher bench: the sloping arm pad on one upright post, the seat
+        // behind it on a post of its own, both on one base along the floor.
+        QJsonArray Pads = Place("preacher").value(QStringLiteral("pads")).toArray();
+        if (Pads.isEmpty())
+            Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("arm")}, {QStringLiteral("t"), QJsonArray{0.1, 1.0}},
+                                {QStringLiteral("side"), QStringLiteral("back")}}
+                 << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
+                                {QStringLiteral("side"), QStringLiteral("back")}};
+        const qsizetype From = Rests.size();
+        AddPads(Pads, PadLight, Steel, false);
+        constexpr double Thick = 10;
+        if (HasFloor && Rests.size() > From) {
+            const TRest &ArmPad = Rests[From];
+            const QPointF Low = (ArmPad.A.y() > ArmPad.B.y() ? ArmPad.A : ArmPad.B) + ArmPad.Into * Thick;
+            const QPointF Mid = (ArmPad.A + ArmPad.B) / 2 + ArmPad.Into * Thick;
+            const double PostX = (Low.x() + Mid.x()) / 2;
+            QPainterPath Stand;
+            Stand.moveTo(Mid);
+            Stand.lineTo(PostX, Low.y() + 6);
+            Stand.lineTo(PostX, FloorY);
+            double SeatX = PostX;
+            if (Rests.size() > From + 1) {
+                const TRest &Seat = Rests[From + 1];
+                const QPointF Under = (Seat.A + Seat.B) / 2 + Seat.Into * Thick;
+                SeatX = Under.x();
+                Stand.moveTo(Under);
+                Stand.lineTo(Under.x(), FloorY);
+                Stand.moveTo(Under.x(), Under.y() + (FloorY - Under.y()) * 0.45);
+                Stand.lineTo(PostX, Under.y() + (FloorY - Under.y()) * 0.45);
+            }
+            Stand.moveTo(qMin(SeatX, PostX) - 14, FloorY - 1.5);
+            Stand.lineTo(qMax(SeatX, PostX) + 14, FloorY - 1.5);
+            Scene.Line(Stand, Steel, 2.8, false, LBack + 1);
+        }
+        Drawn << QStringLiteral("preacher");
+    }
+    if (Uses("fixed-bar")) {
+        // A bar fixed at a height (a rack's bar, a Smith bar locked), seen
+        // end-on, on an upright beyond the lifter.
+        const QPointF At = Place("fixed-bar").contains(QStringLiteral("at")) ? Point(Place("fixed-bar").value(QStringLiteral("at")), 1)
+                                                                             : JointPt(1, QStringLiteral("hand"));
+        const double Bottom = HasFloor ? FloorY : At.y() + 120;
+        Scene.Fill(RoundRect(QRectF(At.x() - 4, At.y() - 10, 8, Bottom - At.y() + 10), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        Scene.Fill(Disc(At, 5.5), SteelLight, Steel, 1.2, false, LFront);
+        Drawn << QStringLiteral("fixed-bar");
     }
     if (Uses("pad")) {
         QJsonArray Pads = Place("pad").value(QStringLiteral("pads")).toArray();

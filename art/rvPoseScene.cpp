@@ -155,6 +155,8 @@ void TDrawer::AddArrow()
         Path << TrackPt(I / 24.0);
     if (R.Line || Uses("smith"))   // a Smith machine's bar runs straight in its rails
         Path = {Path.first(), Path.last()};
+    if (Uses("wrist-roller") && Place("wrist-roller").contains(QStringLiteral("drop")))   // the plate rises straight up as the rope winds on
+        Path = {LoadPt(0, 1) + QPointF(0, WristRollerDrop(0) + 14), LoadPt(1, 1) + QPointF(0, WristRollerDrop(1) + 14)};
     const auto Length = [](const QList<QPointF> &L) {
         double Len = 0;
         for (qsizetype I = 1; I < L.size(); ++I)
@@ -293,7 +295,8 @@ void TDrawer::Build()
     // the exercise names none.
     static const QStringList Supports = {QStringLiteral("bench"), QStringLiteral("machine"), QStringLiteral("pad"),
                                          QStringLiteral("box"), QStringLiteral("dip-bars"), QStringLiteral("pull-up-bar"),
-                                         QStringLiteral("rings"), QStringLiteral("wall")};
+                                         QStringLiteral("rings"), QStringLiteral("wall"), QStringLiteral("preacher"),
+                                         QStringLiteral("fixed-bar")};
     bool HasSupport = false;
     for (const QString &P : std::as_const(Props))
         HasSupport = HasSupport || Supports.contains(P);

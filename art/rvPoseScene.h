@@ -174,6 +174,7 @@ struct TDrawer {
     void AddStatic();
     void AddArrow();
     void AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs);
+    double WristRollerDrop(int F) const;
     QStringList Faults() const;
     void PlantLimbs();
     bool ReachLimbs(int F, const QList<QPair<QString, QPointF>> &Reach, bool Slide);

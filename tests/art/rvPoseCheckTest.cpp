@@ -71,6 +71,10 @@ const TCase Cases[] = {
     {"machine lever that stretches",
      R"({"side": {"start": {"forearm": 0}, "end": {"forearm": 140}, "place": {"machine": {"pivot": ["shoulder", 60, 0]}}}})",
      R"(["machine"])", "lever"},
+    {"risen off the preacher bench the start pose sits at",
+     R"({"side": {"fixed": "hip", "ground": ["foot"], "move": [0, -40], "start": {"thigh": 90, "arm": 40, "forearm": 60}, "end": {"thigh": 90, "arm": 40, "forearm": 170},
+        "place": {"preacher": {"pads": [{"on": "arm", "t": [0, 1], "side": "back", "frame": "start"}, {"on": "thigh", "t": [-0.1, 0.7], "side": "back"}]}}}})",
+     R"(["preacher"])", "support"},
     {"movement too small for an arrow",
      R"({"side": {"start": {"forearm": 0}, "end": {"forearm": 5}}})",
      R"([])", "arrow"},
@@ -123,6 +127,20 @@ TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
     EXPECT_EQ(Poses, 1);
     EXPECT_EQ(ChecksOf(Faults(Parse(R"({"side": {"start": {}, "end": {}}})"), {}, &Poses)), QStringList{QStringLiteral("arrow")});
     EXPECT_EQ(Poses, 2);
+}
+
+// A wrist roller's hands stay put; its arrow is the plate's climb as the rope
+// winds on, long enough only when the rope shortens by more than a little.
+TEST_F(PictureChecks, AWristRollersArrowIsThePlatesClimb)
+{
+    const struct { const char *Drop; bool Arrow; } Cases[] = {{"[150, 80]", true}, {"[100, 96]", false}};
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Drop);
+        const QByteArray Pattern = QByteArray(R"({"side": {"start": {"arm": 90, "forearm": 90, "hand": 60}, "end": {"arm": 90, "forearm": 90, "hand": 60},
+            "place": {"wrist-roller": {"drop": )") + C.Drop + "}}}}";
+        const QStringList Checks = ChecksOf(Faults(Parse(Pattern.constData()), QJsonArray{QStringLiteral("wrist-roller")}));
+        EXPECT_EQ(Checks, C.Arrow ? QStringList() : QStringList{QStringLiteral("arrow")});
+    }
 }
 
 TEST_F(PictureChecks, TheRulesFileIsCheckedAsItIsRead)
