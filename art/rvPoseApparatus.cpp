@@ -73,6 +73,14 @@ void TDrawer::AddLoads(int F)
                 Scene.Fill(RoundRect(QRectF(C.x() + Sd * 15 - 5, C.y() - 11, 10, 22), 3), QColor(0x737A87), Steel, 1.0, Ghost, Layer);
             return;
         }
+        // A dumbbell held along the feet (a neutral grip beside them) is seen
+        // from its side: "size" long, its heads past heel and toes.
+        if (const double Along = Place("dumbbell").value(QStringLiteral("size")).toDouble(0); Along > 0) {
+            Scene.Fill(Bar(C - QPointF(Along / 2 - 8, 0), C + QPointF(Along / 2 - 8, 0), 3.5), SteelLight, Steel, 0.8, Ghost, Layer);
+            for (int Sd : {-1, 1})
+                Scene.Fill(RoundRect(QRectF(C.x() + Sd * (Along / 2 - 4) - 4, C.y() - 11, 8, 22), 3), QColor(0x737A87), Steel, 1.0, Ghost, Layer);
+            return;
+        }
         QPainterPath Hex;
         for (int I = 0; I < 6; ++I) {
             const QPointF Pt = C + QPointF(12 * qCos(I * M_PI / 3 + M_PI / 6), 12 * qSin(I * M_PI / 3 + M_PI / 6));
