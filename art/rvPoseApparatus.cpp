@@ -80,6 +80,14 @@ void TDrawer::AddLoads(int F)
                 Scene.Fill(RoundRect(QRectF(C.x() + Sd * 15 - 5, C.y() - 11, 10, 22), 3), QColor(0x737A87), Steel, 1.0, Ghost, Layer);
             return;
         }
+        // A dumbbell held along the feet (a neutral grip beside them) is seen
+        // from its side: "size" long, its heads past heel and toes.
+        if (const double Along = Place("dumbbell").value(QStringLiteral("size")).toDouble(0); Along > 0) {
+            Scene.Fill(Bar(C - QPointF(Along / 2 - 8, 0), C + QPointF(Along / 2 - 8, 0), 3.5), SteelLight, Steel, 0.8, Ghost, Layer);
+            for (int Sd : {-1, 1})
+                Scene.Fill(RoundRect(QRectF(C.x() + Sd * (Along / 2 - 4) - 4, C.y() - 11, 8, 22), 3), QColor(0x737A87), Steel, 1.0, Ghost, Layer);
+            return;
+        }
         QPainterPath Hex;
         for (int I = 0; I < 6; ++I) {
             const QPointF Pt = C + QPointF(12 * qCos(I * M_PI / 3 + M_PI / 6), 12 * qSin(I * M_PI / 3 + M_PI / 6));
@@ -100,7 +108,8 @@ void TDrawer::AddLoads(int F)
             QPointF Ax = Both ? L1 - L2 : QPointF(1, 0);
             const double Len = std::hypot(Ax.x(), Ax.y());
             Ax = Len > 1e-6 ? Ax / Len : QPointF(1, 0);
-            const double Half = qMax(Len / 2 + 40, 95.0);
+            // A bar of its own length ("size": half of it) reaches past a wide stance.
+            const double Half = qMax(qMax(Len / 2 + 40, 95.0), Place(Kind).value(QStringLiteral("size")).toDouble(0));
             const QPointF A = Mid - Ax * Half, B = Mid + Ax * Half;
             if (QLatin1String(Kind) == QLatin1String("ez-bar")) {
                 QPainterPath Z(A);
@@ -525,6 +534,10 @@ void TDrawer::AddStatic()
                 Scene.Fill(RoundRect(QRectF(B.x() - 5, B.y() - 11, 10, 6), 1.5), QColor(0x8C93A0), Steel, 0.8, B == B0, LFront);
         Drawn << QStringLiteral("smith");
     }
+    if (Uses("power-rack"))
+        AddRack();
+    if (Uses("glute-ham"))
+        AddGluteHam();
     if (Uses("sled")) {
         const QPointF H = JointPt(1, QStringLiteral("hand"));
         const QRectF Rc(H.x() + 8, FloorY - 34, 70, 30);
@@ -534,6 +547,60 @@ void TDrawer::AddStatic()
         Scene.Line(Segment(QPointF(Rc.left() + 6, Rc.top()), H), Steel, 3.0, false, LFront - 1);
         Drawn << QStringLiteral("sled");
     }
+}
+
+// A power rack seen from the side: an upright ahead of the load and one
+// behind the lifter, joined at the top, with the safety pin running between
+// them at the height the bar rests on at the start ("at", default just under
+// the start pose's load).
+void TDrawer::AddRack()
+{
+    const QJsonObject Rk = Place("power-rack");
+    const QPointF Ld = LoadPt(0, 1);
+    const QPointF Pin = Rk.contains(QStringLiteral("at")) ? Point(Rk.value(QStringLiteral("at")), 0) : Ld + QPointF(0, 4);
+    const QRectF Body = Scene.Bounds;
+    const double Back = Body.left() - 10, Front = qMax(Body.right(), Ld.x() + 48) + 10;
+    const double Top = Body.top() - 12, Bottom = HasFloor ? FloorY : Body.bottom();
+    for (double X : {Back, Front}) {
+        Scene.Fill(RoundRect(QRectF(X - 4, Top, 8, Bottom - Top), 1.5), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        Solids << TSolid{QStringLiteral("a rack upright"), Scene.Items.last().Path};
+    }
+    Scene.Fill(RoundRect(QRectF(Back - 6, Top - 6, Front - Back + 12, 6), 1.5), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+    Scene.Fill(Bar(QPointF(Back, Pin.y() + 3), QPointF(Front, Pin.y() + 3), 5), SteelLight, Steel, 1.0, false, LBack + 1);
+    Drawn << QStringLiteral("power-rack");
+}
+
+// A glute-ham bench seen from the side: a round thigh pad just in front of
+// and below the knee, the ankle roller over the back of the lower legs and the
+// foot plate behind the soles, on a frame standing on the floor. The body
+// rolls over the pad: the start pose's thigh lies on its top.
+void TDrawer::AddGluteHam()
+{
+    const QJsonObject G = Place("glute-ham");
+    const double R = G.value(QStringLiteral("size")).toDouble(34) / 2;
+    const QPointF Knee = JointPt(1, QStringLiteral("knee"));
+    const double Half = WidthAt(OutlineOf(Lib, Front, SThigh1), 0.8).first;
+    const QPointF C = G.contains(QStringLiteral("pad")) ? Point(G.value(QStringLiteral("pad")), 1)
+                                                        : Knee + QPointF(Half + R - 2, Half + R + 0.5);
+    const double Bottom = HasFloor ? FloorY : C.y() + 120;
+    // The frame: a post under the pad and one under the foot plate, on a rail.
+    const QPointF Ankle = JointPt(1, QStringLiteral("ankle"));
+    const QPointF Sole = SegPoint(Lib, Front, Pose[1], SFoot1, 0.3, -1);
+    const double PlateX = Sole.x() + (Sole.x() < Ankle.x() ? -3 : 3);
+    Scene.Line(Segment(C, QPointF(C.x(), Bottom)), Steel, 3.0, false, LBack);
+    Scene.Line(Segment(QPointF(PlateX, Ankle.y()), QPointF(PlateX, Bottom)), Steel, 3.0, false, LBack);
+    Scene.Line(Segment(QPointF(qMin(C.x(), PlateX) - 10, Bottom - 2), QPointF(qMax(C.x(), PlateX) + 10, Bottom - 2)), Steel, 3.0, false, LBack);
+    Scene.Fill(Disc(C, R), QColor(0xA7AEB9), Steel, 1.0, false, LBack + 2);
+    // The foot plate against the soles and the roller on the lower legs.
+    const QPointF Toe = JointPt(1, QStringLiteral("toe"));
+    Scene.Fill(RoundRect(QRectF(PlateX - 3, qMin(Ankle.y(), Toe.y()) - 8, 6, std::abs(Toe.y() - Ankle.y()) + 20), 1.5), QColor(0x9AA1AD), Steel, 1.0, false, LBack + 2);
+    const QPointF Calf = SegPoint(Lib, Front, Pose[1], SShin1, 0.88, -1);
+    const QPointF Out = -Pose[1].F[SShin1];
+    Scene.Fill(Disc(Calf + Out * 7.5, 7), QColor(0xA7AEB9), Steel, 1.0, false, LFront - 1);
+    // The start pose's thigh lies over the top of the pad.
+    const QPointF TopPt = C - QPointF(0, R);
+    Rests << TRest{QStringLiteral("glute-ham pad"), SThigh1, 0.55, 0.95, true, TopPt - QPointF(R, 0), TopPt + QPointF(R, 0), QPointF(0, 1), 0};
+    Drawn << QStringLiteral("glute-ham");
 }
 
 } // namespace RvPose

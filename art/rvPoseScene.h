@@ -88,6 +88,7 @@ struct TRest {
     bool FrontSide = false;   // the part's front edge lies on it (else its back)
     QPointF A, B;             // the pad's top, under the part
     QPointF Into;             // unit direction from the top into the pad
+    int Only = -1;            // the one frame the part rests there (a body rolling over a pad), or -1 for both
 };
 // A moving part of an apparatus that turns about a pivot (a machine's lever,
 // a landmine's bar): its length must stay the same.
@@ -175,6 +176,8 @@ struct TDrawer {
     void AddArrow();
     void AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs);
     double WristRollerDrop(int F) const;
+    void AddRack();
+    void AddGluteHam();
     QStringList Faults() const;
     void PlantLimbs();
     bool ReachLimbs(int F, const QList<QPair<QString, QPointF>> &Reach, bool Slide);

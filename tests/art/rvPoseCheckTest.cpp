@@ -120,6 +120,26 @@ TEST_F(PictureChecks, EachBrokenPoseFailsItsCheckAndASoundOneNone)
     }
 }
 
+// A glute-ham raise starts lying face down over the round thigh pad and ends
+// kneeling upright on it: the pad carries the thigh at the start only.
+TEST_F(PictureChecks, AGluteHamRaiseStartsWithTheThighsOverThePad)
+{
+    const char *const Lying = R"({"torso": 90, "head": 96, "thigh": -90, "shin": -90, "foot": 0})";
+    const char *const Upright = R"({"torso": 180, "head": 180, "thigh": 0, "shin": -90, "foot": 0})";
+    const struct { const char *Name, *Start; QStringList Checks; } Ghr[] = {
+        {"lying over the pad", Lying, {}},
+        {"upright beside the pad", Upright, {QStringLiteral("support")}},
+    };
+    for (const auto &C : Ghr) {
+        SCOPED_TRACE(C.Name);
+        const QByteArray Json = QByteArray(R"({"side": {"fixed": "knee", "ground": [], "floor": 175, "load": null,
+            "track": ["hand", 0, 0], "start": )") + C.Start
+                                + R"(, "end": {"torso": 180, "head": 180, "thigh": 0, "shin": -90, "foot": 0, "forearm": 140}}})";
+        const QStringList F = Faults(QJsonDocument::fromJson(Json).object(), {QStringLiteral("glute-ham")});
+        EXPECT_EQ(ChecksOf(F), C.Checks) << F.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
 {
     int Poses = 0;
