@@ -165,6 +165,14 @@ void TDrawer::AddLoads(int F)
             Drawn << QStringLiteral("kettlebell");
         }
     }
+    if (Uses("tib-bar")) {
+        // A padded hook over the tops of the feet with a short loaded arm forwards.
+        Scene.Fill(RoundRect(QRectF(L1 - QPointF(8, 6), QSizeF(16, 12)), 5), QColor(0x4E5563), QColor(0x353A44), 0.8, Ghost, LNearLoad);
+        const QPointF Tip = L1 + QPointF(30, 8);
+        Scene.Fill(Bar(L1, Tip, 4), SteelLight, Steel, 0.8, Ghost, LNearLoad);
+        Plate(Tip, 16, LNearLoad);
+        Drawn << QStringLiteral("tib-bar");
+    }
     if (Uses("plate")) {
         QPointF C = L1;
         if (Uses("pull-up-bar") || Uses("dumbbell") || Uses("barbell"))   // a plate hung from a belt
@@ -262,7 +270,25 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         const QJsonArray T = O.value(QStringLiteral("t")).toArray();
         const double T0 = T.size() == 2 ? T[0].toDouble() : 0, T1 = T.size() == 2 ? T[1].toDouble() : 1;
         const bool Front2 = O.value(QStringLiteral("side")).toString() == QLatin1String("front");
-        const TPose &P = Pose[O.value(QStringLiteral("frame")).toString() == QLatin1String("start") ? 0 : 1];
+        // A pad on a carriage that moves with the body ("frame": "both") is
+        // drawn under each pose, faint under the start pose.
+        const QString Which = O.value(QStringLiteral("frame")).toString();
+        if (Which == QLatin1String("both")) {
+            for (int F = 0; F < 2; ++F) {
+                QJsonObject One = O;
+                One.insert(QStringLiteral("frame"), F == 0 ? QStringLiteral("start") : QStringLiteral("end"));
+                One.insert(QStringLiteral("legs"), false);
+                const qsizetype From = Scene.Items.size();
+                AddPads(QJsonArray{One}, Fill, Edge, false);
+                for (qsizetype I = From; I < Scene.Items.size(); ++I)
+                    Scene.Items[I].Ghost = F == 0;
+                Rests.last().Frame = F;
+            }
+            continue;
+        }
+        // "start-only": a seat the lifter sits down to at the bottom and leaves.
+        const bool StartOnly = Which == QLatin1String("start-only");
+        const TPose &P = Pose[Which == QLatin1String("start") || StartOnly ? 0 : 1];
         if (O.value(QStringLiteral("side")).toString() == QLatin1String("under")) {
             // Seen from above: a pad centred under the segment.
             const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]), B = P.A[S] + P.D[S] * (T1 * P.Len[S]);
@@ -280,6 +306,8 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         const QPointF B = P.A[S] + P.D[S] * (T1 * P.Len[S]) + Side * (W + 0.5);
         const double Thick = 10;
         Rests << TRest{QStringLiteral("pad"), S, T0, T1, Front2, A, B, Side};
+        if (StartOnly)
+            Rests.last().Frame = 0;
         QPainterPath Top;
         Top.moveTo(A);
         Top.lineTo(B);
@@ -393,7 +421,24 @@ void TDrawer::AddStatic()
             Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
                                 {QStringLiteral("side"), QStringLiteral("back")}};
         AddPads(Pads, QColor(0x9AA1AD), Steel, true);
-        // The frame with its weight stack behind the figure.
+        // Fixed parts of the frame: rails a carriage runs on, a foot plate, posts.
+        for (const QJsonValue &V : M.value(QStringLiteral("struts")).toArray()) {
+            const QJsonArray Ends = V.toArray();
+            const double W = Ends.size() > 2 ? Ends[2].toDouble() : 5;
+            Scene.Fill(Bar(Point(Ends[0], 1), Point(Ends[1], 1), W), W > 6 ? QColor(0x8C93A0) : SteelLight, Steel, 1.0, false, LBack + 1);
+        }
+        // A chain or strap from the machine to the load (a belt round the hips).
+        if (M.contains(QStringLiteral("chain"))) {
+            const QPointF From = Point(M.value(QStringLiteral("chain")), 1);
+            for (int F = 0; F < 2; ++F) {
+                const QPointF Ld = LoadPt(F, 1);
+                Scene.Line(Segment(From, Ld), QColor(0x4E5563), 1.6, F == 0, LFarLoad);
+                Scene.Fill(RoundRect(QRectF(Ld - QPointF(7, 4), QSizeF(14, 8)), 2), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LNearLoad);
+            }
+        }
+        // The frame with its weight stack behind the figure ("stack": false: a
+        // plate-loaded machine without one).
+        if (!M.value(QStringLiteral("stack")).isBool()) {
         const QPointF StackAt = M.contains(QStringLiteral("stack")) ? Point(M.value(QStringLiteral("stack")), 1)
                                                                    : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
         const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
@@ -401,6 +446,7 @@ void TDrawer::AddStatic()
         Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
         for (int I = 0; I < 6; ++I)
             Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
+        }
         for (int F = 0; F < 2; ++F) {
             if (!M.contains(QStringLiteral("pivot")))
                 continue;
@@ -538,13 +584,30 @@ void TDrawer::AddStatic()
         AddRack();
     if (Uses("glute-ham"))
         AddGluteHam();
+    if (Uses("post")) {
+        // An upright the hands hold for balance (a doorframe, a rack post),
+        // standing beside the lifter, so the body may overlap it.
+        const QPointF At = Place("post").contains(QStringLiteral("at")) ? Point(Place("post").value(QStringLiteral("at")), 1)
+                                                                        : JointPt(1, QStringLiteral("hand"));
+        const double Top = Body.top() - 10, Bottom = HasFloor ? FloorY : Body.bottom();
+        Scene.Fill(RoundRect(QRectF(At.x() - 4, Top, 8, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
+        Drawn << QStringLiteral("post");
+    }
     if (Uses("sled")) {
         const QPointF H = JointPt(1, QStringLiteral("hand"));
-        const QRectF Rc(H.x() + 8, FloorY - 34, 70, 30);
+        // "at": the sled's near end stands there, away from the hands, and
+        // is pulled on straps; otherwise the hands push on its post.
+        const bool Straps = Place("sled").contains(QStringLiteral("at"));
+        const double Near = Straps ? Point(Place("sled").value(QStringLiteral("at")), 1).x() : H.x() + 8;
+        const QRectF Rc(Near, FloorY - 34, 70, 30);
         Scene.Fill(RoundRect(Rc, 3), QColor(0x8C93A0), Steel, 1.0, false, LBack + 3);
         Solids << TSolid{QStringLiteral("the sled"), Scene.Items.last().Path};
         Scene.Line(Segment(QPointF(Rc.left() - 6, FloorY - 1), QPointF(Rc.right() + 6, FloorY - 1)), Steel, 3.0, false, LBack + 3);
-        Scene.Line(Segment(QPointF(Rc.left() + 6, Rc.top()), H), Steel, 3.0, false, LFront - 1);
+        if (Straps)
+            for (int F = R.Hold ? 1 : 0; F < 2; ++F)
+                Scene.Line(Segment(QPointF(Rc.left(), Rc.top() + 8), JointPt(F, QStringLiteral("hand"))), QColor(0x4E5563), 1.6, F == 0, LFront - 1);
+        else
+            Scene.Line(Segment(QPointF(Rc.left() + 6, Rc.top()), H), Steel, 3.0, false, LFront - 1);
         Drawn << QStringLiteral("sled");
     }
 }

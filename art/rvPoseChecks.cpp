@@ -76,7 +76,7 @@ QStringList TDrawer::Faults() const
         QPointF Along = Rs.B - Rs.A;
         const double Len = std::hypot(Along.x(), Along.y());
         for (int F = First; F < 2; ++F) {
-            if (Rs.Only >= 0 && F != Rs.Only)
+            if (Rs.Frame >= 0 && Rs.Frame != F)
                 continue;
             double Gap = 1e9, Depth = -1e9;
             for (int I = 0; I <= 8; ++I) {

@@ -199,7 +199,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
-                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant")};
+                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
+                         QStringLiteral("lift")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -269,6 +270,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
             Fail(Item + QStringLiteral("/move"), QStringLiteral("[dx, dy] expected"));
         B.Move = QPointF(Num(M[0], Item + QStringLiteral("/move"), -400, 400), Num(M[1], Item + QStringLiteral("/move"), -400, 400));
     }
+    if (O.contains(QStringLiteral("lift")))
+        B.Lift = Num(O.value(QStringLiteral("lift")), Item + QStringLiteral("/lift"), -300, 300);
     if (O.contains(QStringLiteral("floor")) && !O.value(QStringLiteral("floor")).isNull())
         B.Floor = Num(O.value(QStringLiteral("floor")), Item + QStringLiteral("/floor"), -400, 400);
     if (O.contains(QStringLiteral("ground"))) {
@@ -304,6 +307,17 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
+                } else if (S.key() == QLatin1String("struts")) {
+                    for (const QJsonValue &St : S.value().toArray()) {
+                        const QJsonArray Ends = St.toArray();
+                        if (Ends.size() != 2 && Ends.size() != 3)
+                            Fail(PI + QStringLiteral("/struts"), QStringLiteral("each strut is [point, point] or [point, point, width]"));
+                        CheckPoint(Ends[0], PI + QStringLiteral("/struts"));
+                        CheckPoint(Ends[1], PI + QStringLiteral("/struts"));
+                        if (Ends.size() == 3)
+                            Num(Ends[2], PI + QStringLiteral("/struts"), 1, 40);
+                    }
+                } else if (S.key() == QLatin1String("stack") && S.value().isBool()) {
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
                            || S.key() == QLatin1String("handle") || S.key() == QLatin1String("drop")) {
                 } else {

@@ -72,6 +72,7 @@ struct TBlock {
     QStringList Needs;         // supports drawn when the exercise names none
     QPointF Move;              // the end pose's shift from the start pose
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it
+    double Lift = 0;           // the tracked point's path bows this far up midway (a flight); negative dips
 };
 
 struct TPatternView {

@@ -68,7 +68,8 @@ QPointF TDrawer::TrackPt(double K) const
     Tmp.Pose[0] = P;
     Tmp.FloorY = FloorY;
     QJsonValue V = R.Track.contains(QStringLiteral("at")) ? R.Track.value(QStringLiteral("at")) : QJsonValue(R.Track);
-    return Tmp.Point(V, 0);
+    // A flight (a jump, a drop) bows the path up (or down) midway.
+    return Tmp.Point(V, 0) - QPointF(0, 4 * R.Lift * K * (1 - K));
 }
 
 void TDrawer::Figure(int F)

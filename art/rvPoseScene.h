@@ -88,7 +88,8 @@ struct TRest {
     bool FrontSide = false;   // the part's front edge lies on it (else its back)
     QPointF A, B;             // the pad's top, under the part
     QPointF Into;             // unit direction from the top into the pad
-    int Only = -1;            // the one frame the part rests there (a body rolling over a pad), or -1 for both
+    int Frame = -1;           // the one frame the part rests there (a carriage moving with the body, a
+                              // body rolling over a pad), -1 both
 };
 // A moving part of an apparatus that turns about a pivot (a machine's lever,
 // a landmine's bar): its length must stay the same.

@@ -163,6 +163,30 @@ TEST_F(PictureChecks, AWristRollersArrowIsThePlatesClimb)
     }
 }
 
+// A squat seen from the side: the body goes down and up between the frames.
+// A carriage pad that travels with the back carries it in both frames, a
+// seat sat on only at the bottom holds the thighs there, and a plate-loaded
+// machine without a weight stack has nothing for the body to pass through.
+TEST_F(PictureChecks, PadsThatMoveOrAreSatOnAtTheBottomHoldTheirPart)
+{
+    const char *Squat = R"({"side": {"track": ["hip", 0, 0], "start": {"torso": 165, "thigh": 95, "shin": -30}, "end": {},
+                            "place": {"machine": {%1}}}})";
+    const struct { const char *Name, *Machine, *Checks; } Rows[] = {
+        {"back pad on a carriage", R"("stack": false, "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "both"}])", ""},
+        {"back pad left under the top pose", R"("stack": false, "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "legs": false}])", "support"},
+        {"seat under the bottom pose only", R"("stack": false, "pads": [{"on": "thigh", "t": [-0.15, 0.45], "side": "back", "frame": "start-only"}])", ""},
+        {"seat under the bottom pose, asked of both", R"("stack": false, "pads": [{"on": "thigh", "t": [-0.15, 0.45], "side": "back", "frame": "start"}])", "support"},
+        {"weight stack through the body", R"("stack": ["hip", 0, "floor"], "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "both"}])", "crossing"},
+    };
+    for (const auto &Rw : Rows) {
+        SCOPED_TRACE(Rw.Name);
+        const QJsonObject P = Parse(QString::fromLatin1(Squat).arg(QLatin1String(Rw.Machine)).toLatin1().constData());
+        ASSERT_FALSE(P.isEmpty());
+        const QStringList Got = Faults(P, QJsonArray{QStringLiteral("machine")});
+        EXPECT_EQ(ChecksOf(Got).join(u','), QLatin1String(Rw.Checks)) << Got.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(PictureChecks, TheRulesFileIsCheckedAsItIsRead)
 {
     const struct { const char *Json, *Error; } Bad[] = {

@@ -656,9 +656,13 @@ const QStringList PowerPatterns = {QStringLiteral("jump"), QStringLiteral("clean
 // sets of six or fewer they are a day's heavy lift. A hinge led by the
 // hamstrings (a Romanian deadlift) counts as the lighter hinge.
 const QStringList BigLegPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
-                                    QStringLiteral("hinge")};
+                                    QStringLiteral("hinge"), QStringLiteral("hack-squat"),
+                                    QStringLiteral("reverse-hack-squat"), QStringLiteral("pendulum-squat"),
+                                    QStringLiteral("belt-squat")};
 const QStringList SquatPatterns = {QStringLiteral("squat"), QStringLiteral("leg-press"),
-                                   QStringLiteral("thruster")};
+                                   QStringLiteral("thruster"), QStringLiteral("hack-squat"),
+                                   QStringLiteral("reverse-hack-squat"), QStringLiteral("pendulum-squat"),
+                                   QStringLiteral("belt-squat")};
 constexpr int HeavyReps = 6;
 constexpr int MaxSetsPerMove = 10;
 
