@@ -222,7 +222,11 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         (Key[0] == 'l' ? B.Load : B.Track) = P;
         (Key[0] == 'l' ? B.HasLoad : B.HasTrack) = true;
     }
-    if (O.contains(QStringLiteral("fixed"))) {
+    if (O.contains(QStringLiteral("fixed")) && O.value(QStringLiteral("fixed")).isObject()) {
+        CheckPoint(O.value(QStringLiteral("fixed")), Item + QStringLiteral("/fixed"));
+        B.FixedOn = O.value(QStringLiteral("fixed")).toObject();
+    } else if (O.contains(QStringLiteral("fixed"))) {
+        B.FixedOn = QJsonObject();
         B.Fixed = O.value(QStringLiteral("fixed")).toString();
         if (!IsJoint(B.Fixed) || B.Fixed == QLatin1String("floor"))
             Fail(Item + QStringLiteral("/fixed"), QStringLiteral("a joint expected (%1, with 2 for limb 2)")
