@@ -189,6 +189,15 @@ void TDrawer::AddLoads(int F)
             Scene.Fill(RoundRect(QRectF(Pivot - QPointF(8, 6), QSizeF(16, 6)), 2), PadLight, Steel, 1, false, LBack);
         Drawn << QStringLiteral("landmine");
     }
+    if (Uses("ball") && Place("ball").contains(QStringLiteral("at"))) {
+        // An exercise ball resting on the floor under the point (the heels
+        // on top of it); it rolls with the body, so each frame has its own.
+        const double Rad = Place("ball").value(QStringLiteral("size")).toDouble(32);
+        const QPointF C(Point(Place("ball").value(QStringLiteral("at")), F).x(), FloorY - Rad);
+        Scene.Fill(Disc(C, Rad), QColor(0xB8CBE0), QColor(0x5C7FA6), 1.0, Ghost, LBack + 2);
+        Scene.Line(Segment(C + QPointF(-Rad * 0.7, -Rad * 0.3), C + QPointF(Rad * 0.7, -Rad * 0.3)), QColor(0x8FA9C6), 0.8, Ghost, LBack + 2);
+        Drawn << QStringLiteral("ball");
+    }
     if (Uses("ab-wheel")) {
         Scene.Fill(Disc(L1 + QPointF(0, 6), 14), QColor(0x6B7280), Steel, 1, Ghost, LNearLoad);
         Scene.Fill(Disc(L1 + QPointF(0, 6), 4), SteelLight, Steel, 0.6, Ghost, LNearLoad);
