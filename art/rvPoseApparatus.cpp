@@ -338,6 +338,20 @@ void TDrawer::AddStatic()
             if (F == 1)
                 Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
         }
+        // A second arm to the load of limb 2 (the other knee's pad of a
+        // seated hip machine), about a pivot of its own.
+        for (int F = 0; F < 2 && M.contains(QStringLiteral("pivot2")); ++F) {
+            const QPointF Pivot = Point(M.value(QStringLiteral("pivot2")), 1);
+            const QPointF Ld = LoadPt(F, 2);
+            if (F == 0)
+                Levers << TLever{QStringLiteral("the machine's second lever"), {Pivot, Pivot}, {Ld, Ld}};
+            else
+                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
+            Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+            Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
+            if (F == 1)
+                Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
+        }
         Drawn << QStringLiteral("machine");
     }
     if (Uses("box")) {
