@@ -192,8 +192,10 @@ void TDrawer::AddLoads(int F)
     if (Uses("ball") && Place("ball").contains(QStringLiteral("at"))) {
         // An exercise ball resting on the floor under the point (the heels
         // on top of it); it rolls with the body, so each frame has its own.
+        // A held ball ("held": true) sits at the point, between the knees.
         const double Rad = Place("ball").value(QStringLiteral("size")).toDouble(32);
-        const QPointF C(Point(Place("ball").value(QStringLiteral("at")), F).x(), FloorY - Rad);
+        const QPointF At = Point(Place("ball").value(QStringLiteral("at")), F);
+        const QPointF C(At.x(), Place("ball").value(QStringLiteral("held")).toBool() ? At.y() : FloorY - Rad);
         Scene.Fill(Disc(C, Rad), QColor(0xB8CBE0), QColor(0x5C7FA6), 1.0, Ghost, LBack + 2);
         Scene.Line(Segment(C + QPointF(-Rad * 0.7, -Rad * 0.3), C + QPointF(Rad * 0.7, -Rad * 0.3)), QColor(0x8FA9C6), 0.8, Ghost, LBack + 2);
         Drawn << QStringLiteral("ball");
@@ -276,7 +278,11 @@ void TDrawer::AddStatic()
 {
     const TPose &P = Pose[1];
     const QRectF Body = Scene.Bounds;
-    if (Uses("mat")) {
+    if (Uses("mat") && Place("mat").value(QStringLiteral("under")).toBool()) {
+        // Seen from above: the mat lies under the whole body.
+        Scene.Fill(RoundRect(Body.adjusted(-16, -12, 16, 12), 6), QColor(0xDCE7F3), QColor(0x8FB3D9), 1.0, false, LFloor + 1);
+        Drawn << QStringLiteral("mat");
+    } else if (Uses("mat")) {
         const double L = Body.left() - 6, Rt = Body.right() + 6;
         Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
         Drawn << QStringLiteral("mat");

@@ -308,7 +308,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
-                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")) {
+                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
+                           || S.key() == QLatin1String("held") || S.key() == QLatin1String("under")) {
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }
