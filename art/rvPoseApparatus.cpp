@@ -189,12 +189,13 @@ void TDrawer::AddLoads(int F)
             Scene.Fill(RoundRect(QRectF(Pivot - QPointF(8, 6), QSizeF(16, 6)), 2), PadLight, Steel, 1, false, LBack);
         Drawn << QStringLiteral("landmine");
     }
-    if (Uses("ball") && Place("ball").contains(QStringLiteral("at"))) {
+    if (Uses("ball")) {
         // An exercise ball resting on the floor under the point (the heels
         // on top of it); it rolls with the body, so each frame has its own.
         // A held ball ("held": true) sits at the point, between the knees.
         const double Rad = Place("ball").value(QStringLiteral("size")).toDouble(32);
-        const QPointF At = Point(Place("ball").value(QStringLiteral("at")), F);
+        const QPointF At = Place("ball").contains(QStringLiteral("at")) ? Point(Place("ball").value(QStringLiteral("at")), F)
+                                                                        : JointPt(F, QStringLiteral("heel")) + QPointF(10, 0);
         const QPointF C(At.x(), Place("ball").value(QStringLiteral("held")).toBool() ? At.y() : FloorY - Rad);
         Scene.Fill(Disc(C, Rad), QColor(0xB8CBE0), QColor(0x5C7FA6), 1.0, Ghost, LBack + 2);
         Scene.Line(Segment(C + QPointF(-Rad * 0.7, -Rad * 0.3), C + QPointF(Rad * 0.7, -Rad * 0.3)), QColor(0x8FA9C6), 0.8, Ghost, LBack + 2);
