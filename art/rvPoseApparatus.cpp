@@ -225,6 +225,18 @@ void TDrawer::AddLoads(int F)
             Scene.Fill(RoundRect(QRectF(Pivot - QPointF(8, 6), QSizeF(16, 6)), 2), PadLight, Steel, 1, false, LBack);
         Drawn << QStringLiteral("landmine");
     }
+    if (Uses("ball")) {
+        // An exercise ball resting on the floor under the point (the heels
+        // on top of it); it rolls with the body, so each frame has its own.
+        // A held ball ("held": true) sits at the point, between the knees.
+        const double Rad = Place("ball").value(QStringLiteral("size")).toDouble(32);
+        const QPointF At = Place("ball").contains(QStringLiteral("at")) ? Point(Place("ball").value(QStringLiteral("at")), F)
+                                                                        : JointPt(F, QStringLiteral("heel")) + QPointF(10, 0);
+        const QPointF C(At.x(), Place("ball").value(QStringLiteral("held")).toBool() ? At.y() : FloorY - Rad);
+        Scene.Fill(Disc(C, Rad), QColor(0xB8CBE0), QColor(0x5C7FA6), 1.0, Ghost, LBack + 2);
+        Scene.Line(Segment(C + QPointF(-Rad * 0.7, -Rad * 0.3), C + QPointF(Rad * 0.7, -Rad * 0.3)), QColor(0x8FA9C6), 0.8, Ghost, LBack + 2);
+        Drawn << QStringLiteral("ball");
+    }
     if (Uses("ab-wheel")) {
         Scene.Fill(Disc(L1 + QPointF(0, 6), 14), QColor(0x6B7280), Steel, 1, Ghost, LNearLoad);
         Scene.Fill(Disc(L1 + QPointF(0, 6), 4), SteelLight, Steel, 0.6, Ghost, LNearLoad);
@@ -334,7 +346,11 @@ void TDrawer::AddStatic()
 {
     const TPose &P = Pose[1];
     const QRectF Body = Scene.Bounds;
-    if (Uses("mat")) {
+    if (Uses("mat") && Place("mat").value(QStringLiteral("under")).toBool()) {
+        // Seen from above: the mat lies under the whole body.
+        Scene.Fill(RoundRect(Body.adjusted(-16, -12, 16, 12), 6), QColor(0xDCE7F3), QColor(0x8FB3D9), 1.0, false, LFloor + 1);
+        Drawn << QStringLiteral("mat");
+    } else if (Uses("mat")) {
         const double L = Body.left() - 6, Rt = Body.right() + 6;
         Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
         Drawn << QStringLiteral("mat");
@@ -454,6 +470,20 @@ void TDrawer::AddStatic()
             const QPointF Ld = LoadPt(F, 1);
             if (F == 0)
                 Levers << TLever{QStringLiteral("the machine's lever"), {Pivot, Pivot}, {Ld, Ld}};
+            else
+                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
+            Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+            Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
+            if (F == 1)
+                Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
+        }
+        // A second arm to the load of limb 2 (the other knee's pad of a
+        // seated hip machine), about a pivot of its own.
+        for (int F = 0; F < 2 && M.contains(QStringLiteral("pivot2")); ++F) {
+            const QPointF Pivot = Point(M.value(QStringLiteral("pivot2")), 1);
+            const QPointF Ld = LoadPt(F, 2);
+            if (F == 0)
+                Levers << TLever{QStringLiteral("the machine's second lever"), {Pivot, Pivot}, {Ld, Ld}};
             else
                 Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
             Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);

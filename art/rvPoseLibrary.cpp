@@ -223,7 +223,11 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         (Key[0] == 'l' ? B.Load : B.Track) = P;
         (Key[0] == 'l' ? B.HasLoad : B.HasTrack) = true;
     }
-    if (O.contains(QStringLiteral("fixed"))) {
+    if (O.contains(QStringLiteral("fixed")) && O.value(QStringLiteral("fixed")).isObject()) {
+        CheckPoint(O.value(QStringLiteral("fixed")), Item + QStringLiteral("/fixed"));
+        B.FixedOn = O.value(QStringLiteral("fixed")).toObject();
+    } else if (O.contains(QStringLiteral("fixed"))) {
+        B.FixedOn = QJsonObject();
         B.Fixed = O.value(QStringLiteral("fixed")).toString();
         if (!IsJoint(B.Fixed) || B.Fixed == QLatin1String("floor"))
             Fail(Item + QStringLiteral("/fixed"), QStringLiteral("a joint expected (%1, with 2 for limb 2)")
@@ -319,7 +323,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                     }
                 } else if (S.key() == QLatin1String("stack") && S.value().isBool()) {
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
-                           || S.key() == QLatin1String("handle") || S.key() == QLatin1String("drop")) {
+                           || S.key() == QLatin1String("handle") || S.key() == QLatin1String("drop")
+                           || S.key() == QLatin1String("held") || S.key() == QLatin1String("under")) {
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }

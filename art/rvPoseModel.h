@@ -63,6 +63,7 @@ struct TBlock {
     QHash<QString, double> Start, End;   // segment -> angle in degrees
     QJsonObject Load, Track, Place, Tilt;
     QString Fixed = QStringLiteral("ankle");
+    QJsonObject FixedOn;       // or a point on a part ({"on", "t", "u"}), where a part rolls on an edge
     QStringList Ground = {QStringLiteral("foot"), QStringLiteral("foot2")};
     QStringList Plant;         // hand or foot joints the start pose reaches to where the end pose has them
     bool HasLoad = false, HasTrack = false;

@@ -61,8 +61,8 @@ QPointF TDrawer::TrackPt(double K) const
         Len[S] = R.Len[0][S] + K * (R.Len[1][S] - R.Len[0][S]);
     }
     TPose P = MakePose(Lib, Ang, Len, R.Shrug[0] + K * (R.Shrug[1] - R.Shrug[0]), Front);
-    const QPointF Fix0 = Joint(Lib, Front, Pose[0], R.Fixed), Fix1 = Joint(Lib, Front, Pose[1], R.Fixed);
-    MovePose(P, Fix0 + K * (Fix1 - Fix0) - Joint(Lib, Front, P, R.Fixed));
+    const QPointF Fix0 = FixedPoint(Lib, Front, Pose[0], R), Fix1 = FixedPoint(Lib, Front, Pose[1], R);
+    MovePose(P, Fix0 + K * (Fix1 - Fix0) - FixedPoint(Lib, Front, P, R));
     TDrawer Tmp(Lib, Move);
     Tmp.Front = Front;
     Tmp.Pose[0] = P;
@@ -225,7 +225,7 @@ void TDrawer::PlantLimbs()
         if (ReachLimbs(1, Rail, true)) {
             Pose[1] = MakePose(Lib, R.Angles[1], R.Len[1], R.Shrug[1], Front);
             Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
-            MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+            MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
         }
     }
     QList<QPair<QString, QPointF>> Plant;
@@ -234,7 +234,7 @@ void TDrawer::PlantLimbs()
     if (!ReachLimbs(0, Plant, false))
         return;
     Pose[0] = MakePose(Lib, R.Angles[0], R.Len[0], R.Shrug[0], Front);
-    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+    MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
 }
 
 // Turns the limbs of frame F so that each named hand or foot reaches its
@@ -324,7 +324,7 @@ void TDrawer::Build()
         HoldingHands << SHand2;
     for (int F = 0; F < 2; ++F)
         Pose[F] = MakePose(Lib, R.Angles[F], R.Len[F], R.Shrug[F], Front);
-    MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+    MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
     if (R.Hold)
         Pose[0] = Pose[1];
 
@@ -349,7 +349,7 @@ void TDrawer::Build()
         for (int F = 0; F < 2; ++F)
             FloorY = qMax(FloorY, SegShape(Lib, Front, Pose[F], SegIndex(G)).boundingRect().bottom());
     if (R.Floor)
-        FloorY = Joint(Lib, Front, Pose[1], R.Fixed).y() + *R.Floor;
+        FloorY = FixedPoint(Lib, Front, Pose[1], R).y() + *R.Floor;
     if (!HasFloor) {
         for (int F = 0; F < 2; ++F)
             for (int S = 0; S < SCount; ++S)

@@ -35,7 +35,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
         B.End.insert(It.key(), It.value());
     if (Part.HasLoad) { B.Load = Part.Load; B.HasLoad = true; }
     if (Part.HasTrack) { B.Track = Part.Track; B.HasTrack = true; }
-    if (O.contains(QStringLiteral("fixed"))) B.Fixed = Part.Fixed;
+    if (O.contains(QStringLiteral("fixed"))) { B.Fixed = Part.Fixed; B.FixedOn = Part.FixedOn; }
     if (O.contains(QStringLiteral("ground"))) B.Ground = Part.Ground;
     if (O.contains(QStringLiteral("plant"))) B.Plant = Part.Plant;
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
@@ -122,6 +122,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     R.Track = B.HasTrack ? B.Track : R.Load;
     R.Place = B.Place;
     R.Fixed = B.Fixed;
+    R.FixedOn = B.FixedOn;
     R.Ground = B.Ground;
     R.Plant = B.Plant;
     return R;
@@ -216,6 +217,15 @@ QPointF Joint(const TRvPoseLibrary &Lib, bool Front, const TPose &P, const QStri
     if (N == QLatin1String("toe")) return P.B[Thigh + 2];
     if (N == QLatin1String("heel")) return SegPoint(Lib, Front, P, Thigh + 2, -0.2, -1);
     return P.A[STorso];
+}
+
+QPointF FixedPoint(const TRvPoseLibrary &Lib, bool Front, const TPose &P, const TResolved &R)
+{
+    if (R.FixedOn.isEmpty())
+        return Joint(Lib, Front, P, R.Fixed);
+    const int S = SegIndex(R.FixedOn.value(QStringLiteral("on")).toString());
+    return SegPoint(Lib, Front, P, S < 0 ? STorso : S, R.FixedOn.value(QStringLiteral("t")).toDouble(),
+                    R.FixedOn.value(QStringLiteral("u")).toDouble());
 }
 
 // A smooth closed outline through the points (Catmull-Rom turned into cubics).

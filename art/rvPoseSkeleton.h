@@ -32,6 +32,7 @@ struct TResolved {
     QJsonObject Load, Track, Place;
     bool HasLoad = true;
     QString Fixed;
+    QJsonObject FixedOn;   // when set, the fixed point lies on a part instead of at a joint
     QStringList Ground;
     QStringList Plant;
 };
@@ -47,6 +48,9 @@ const TProfile &OutlineOf(const TRvPoseLibrary &Lib, bool Front, int S);
 QPair<double, double> WidthAt(const TProfile &Pr, double T);
 QPointF SegPoint(const TRvPoseLibrary &Lib, bool Front, const TPose &P, int S, double T, double U);
 QPointF Joint(const TRvPoseLibrary &Lib, bool Front, const TPose &P, const QString &Name);
+// The point that stays put between the frames: the fixed joint, or the point
+// on a part that rests on an edge (the upper back on a bench's edge).
+QPointF FixedPoint(const TRvPoseLibrary &Lib, bool Front, const TPose &P, const TResolved &R);
 QPainterPath SmoothClosed(const QList<QPointF> &Pts);
 QPainterPath SegShape(const TRvPoseLibrary &Lib, bool Front, const TPose &P, int S);
 QPainterPath JointCap(const TRvPoseLibrary &Lib, bool Front, const TPose &P, int S);

@@ -75,6 +75,9 @@ const TCase Cases[] = {
      R"({"side": {"fixed": "hip", "ground": ["foot"], "move": [0, -40], "start": {"thigh": 90, "arm": 40, "forearm": 60}, "end": {"thigh": 90, "arm": 40, "forearm": 170},
         "place": {"preacher": {"pads": [{"on": "arm", "t": [0, 1], "side": "back", "frame": "start"}, {"on": "thigh", "t": [-0.1, 0.7], "side": "back"}]}}}})",
      R"(["preacher"])", "support"},
+    {"second machine lever that stretches",
+     R"({"side": {"start": {"forearm": 0}, "end": {"forearm": 140}, "place": {"machine": {"pivot": ["elbow", 0, 0], "pivot2": ["shoulder", 60, 0]}}}})",
+     R"(["machine"])", "lever"},
     {"movement too small for an arrow",
      R"({"side": {"start": {"forearm": 0}, "end": {"forearm": 5}}})",
      R"([])", "arrow"},
@@ -136,6 +139,26 @@ TEST_F(PictureChecks, AGluteHamRaiseStartsWithTheThighsOverThePad)
             "track": ["hand", 0, 0], "start": )") + C.Start
                                 + R"(, "end": {"torso": 180, "head": 180, "thigh": 0, "shin": -90, "foot": 0, "forearm": 140}}})";
         const QStringList F = Faults(QJsonDocument::fromJson(Json).object(), {QStringLiteral("glute-ham")});
+        EXPECT_EQ(ChecksOf(F), C.Checks) << F.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(PictureChecks, ABodyTurnsOnTheEdgeItRestsOn)
+{
+    // The upper back lies across a bench edge and the hips drop: turned
+    // about the shoulder joint the back sinks into the bench, turned about
+    // the point of the back on the edge it stays on it.
+    const char *Bridge = R"({"side": {"fixed": %1, "ground": [], "load": null, "track": ["hip", 0, 0],
+        "start": {"torso": -120, "head": -100, "thigh": 60, "shin": 0}, "end": {"torso": -90, "head": -90, "thigh": 90, "shin": 0},
+        "place": {"bench": {"pads": [{"on": "torso", "t": [0.8, 1.3], "side": "back", "legs": false}]}}}})";
+    const struct { const char *Fixed; QStringList Checks; } Cases[] = {
+        {R"("shoulder")", {QStringLiteral("support")}},
+        {R"({"on": "torso", "t": 0.8, "u": -1})", {}},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Fixed);
+        const QStringList F = Faults(QJsonDocument::fromJson(QString::fromUtf8(Bridge).arg(QLatin1String(C.Fixed)).toUtf8()).object(),
+                                     QJsonArray{QStringLiteral("bench")});
         EXPECT_EQ(ChecksOf(F), C.Checks) << F.join(u'\n').toStdString();
     }
 }
