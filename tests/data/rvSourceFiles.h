@@ -50,6 +50,10 @@ public:
         QDirIterator ArtFiles(Art.path(), QDir::Files, QDirIterator::Subdirectories);
         while (ArtFiles.hasNext()) {
             const QString From = ArtFiles.next();
+            // The picture checks' exceptions name the shipped exercises; a
+            // fixture catalogue brings its own, or has none.
+            if (Art.relativeFilePath(From) == QLatin1String("checks.json"))
+                continue;
             const QString To = Root + QStringLiteral("/art/") + Art.relativeFilePath(From);
             QDir().mkpath(QFileInfo(To).path());
             QFile::copy(From, To);

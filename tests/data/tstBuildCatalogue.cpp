@@ -263,6 +263,12 @@ TEST(BuildCatalogue, PicturesAreSharedAndFaultsKnownOnlyAsTheRulesSay)
         {R"({"format": 1, "samePicture": [{"ids": [1, 2], "why": "grip alone"}],
              "knownFaults": [{"id": 1, "checks": ["arrow"], "why": "x"}, {"id": 9, "checks": ["floor"], "why": "retired"}]})",
          "art/checks.json: knownFaults: exercise 1 passes the check \"arrow\" now; take it off the list"},
+        // Entries of an exercise that is no longer in the catalogue go with it.
+        {R"({"format": 1, "samePicture": [{"ids": [1, 2], "why": "grip alone"}],
+             "knownFaults": [{"id": 9, "checks": ["floor"], "why": "retired"}]})",
+         "art/checks.json: knownFaults: there is no exercise 9; take it off the list"},
+        {R"({"format": 1, "samePicture": [{"ids": [1, 2, 9], "why": "grip alone"}]})",
+         "art/checks.json: samePicture: there is no exercise 9; take it off the list"},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Rules);

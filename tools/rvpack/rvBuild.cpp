@@ -956,11 +956,24 @@ void CheckPictureRules(const TRvPictureRules &Rules, const QMap<QByteArray, QLis
                               .arg(Same[I]->File).arg(Same[I]->Id).arg(Same[0]->Id).arg(Same[0]->File);
         }
     }
+    for (const QSet<int> &Group : Rules.SamePicture) {
+        QList<int> Gone;
+        for (int Id : Group)
+            if (!Drawn.contains(Id))
+                Gone << Id;
+        std::sort(Gone.begin(), Gone.end());
+        for (int Id : std::as_const(Gone))
+            Faults << QStringLiteral("art/checks.json: samePicture: there is no exercise %1; take it off the list").arg(Id);
+    }
     QList<int> Ids = Rules.KnownFaults.keys();
     std::sort(Ids.begin(), Ids.end());
     for (int Id : std::as_const(Ids)) {
-        if (!Drawn.contains(Id))
-            continue;   // an exercise no longer in the catalogue
+        if (!Drawn.contains(Id)) {
+            // A retired exercise takes its entries with it, so that the
+            // list names only pictures that are still drawn.
+            Faults << QStringLiteral("art/checks.json: knownFaults: there is no exercise %1; take it off the list").arg(Id);
+            continue;
+        }
         QStringList Checks(Rules.KnownFaults.value(Id).begin(), Rules.KnownFaults.value(Id).end());
         Checks.sort();
         QStringList Still;
