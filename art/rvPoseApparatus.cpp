@@ -418,10 +418,15 @@ void TDrawer::AddStatic()
                 Scene.Fill(Disc(H, 4.5), SteelLight, Steel, 1.0, false, LFront);
             }
         } else {
-            Scene.Fill(Bar(At + QPointF(-45, 4), At + QPointF(35, 4), 5), SteelLight, Steel, 1.0, false, LBack);
-            Scene.Line(Segment(At + QPointF(-40, 6), QPointF(At.x() - 40, Bottom)), Steel, 2.8, false, LBack);
-            Scene.Line(Segment(At + QPointF(30, 6), QPointF(At.x() + 30, Bottom)), Steel, 2.8, false, LBack);
-            for (double Dx : {-40.0, 30.0})
+            // The bars seen along their length, on a post at each end;
+            // "posts" moves the posts out past a body that dips between them.
+            double Back = -40, Ahead = 30;
+            if (const QJsonArray Posts = Place("dip-bars").value(QStringLiteral("posts")).toArray(); Posts.size() == 2)
+                Back = Posts[0].toDouble(), Ahead = Posts[1].toDouble();
+            Scene.Fill(Bar(At + QPointF(Back - 5, 4), At + QPointF(Ahead + 5, 4), 5), SteelLight, Steel, 1.0, false, LBack);
+            Scene.Line(Segment(At + QPointF(Back, 6), QPointF(At.x() + Back, Bottom)), Steel, 2.8, false, LBack);
+            Scene.Line(Segment(At + QPointF(Ahead, 6), QPointF(At.x() + Ahead, Bottom)), Steel, 2.8, false, LBack);
+            for (double Dx : {Back, Ahead})
                 Solids << TSolid{QStringLiteral("a dip-bar post"), Bar(At + QPointF(Dx, 6), QPointF(At.x() + Dx, Bottom), 3)};
         }
         Drawn << QStringLiteral("dip-bars");

@@ -305,6 +305,10 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")) {
+                } else if (S.key() == QLatin1String("posts")) {
+                    const QJsonArray Xs = S.value().toArray();
+                    if (Xs.size() != 2 || !Xs[0].isDouble() || !Xs[1].isDouble() || Xs[0].toDouble() >= Xs[1].toDouble())
+                        Fail(PI + QStringLiteral("/posts"), QStringLiteral("two numbers expected, the post behind the hands first"));
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }
