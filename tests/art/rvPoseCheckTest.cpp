@@ -116,6 +116,22 @@ TEST_F(PictureChecks, EachBrokenPoseFailsItsCheckAndASoundOneNone)
     }
 }
 
+// A dip with the knees bent behind: the legs reach back past a post that
+// stands close behind the hands, and clear posts moved out to the bar ends.
+TEST_F(PictureChecks, DipBarPostsMovedOutClearTheBody)
+{
+    const auto Dip = [](const char *Posts) {
+        return Parse((std::string(R"({"side": {"fixed": "hand", "ground": [], "floor": 240, "load": null,
+            "track": ["shoulder", 0, 0],
+            "start": {"torso": 140, "head": 150, "arm": -80, "forearm": 8, "hand": 90, "thigh": -5, "shin": -95, "foot": -40},
+            "end": {"torso": 170, "head": 172, "arm": 0, "forearm": 0, "hand": 90, "thigh": 15, "shin": -75, "foot": -20})")
+                      + Posts + "}}").c_str());
+    };
+    const QJsonArray Bars{QStringLiteral("dip-bars")};
+    EXPECT_EQ(ChecksOf(Faults(Dip(""), Bars)), QStringList{QStringLiteral("crossing")});
+    EXPECT_EQ(Faults(Dip(R"(, "place": {"dip-bars": {"posts": [-165, 100]}})"), Bars), QStringList());
+}
+
 TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
 {
     int Poses = 0;
