@@ -267,7 +267,11 @@ void TDrawer::AddStatic()
 {
     const TPose &P = Pose[1];
     const QRectF Body = Scene.Bounds;
-    if (Uses("mat")) {
+    if (Uses("mat") && Place("mat").value(QStringLiteral("under")).toBool()) {
+        // Seen from above: the mat under the whole body.
+        Scene.Fill(RoundRect(Body.adjusted(-10, -10, 10, 10), 6), QColor(0xD3E2F2), QColor(0x8FB3D9), 1.0, false, LFloor + 1);
+        Drawn << QStringLiteral("mat");
+    } else if (Uses("mat")) {
         const double L = Body.left() - 6, Rt = Body.right() + 6;
         Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
         Drawn << QStringLiteral("mat");

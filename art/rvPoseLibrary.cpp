@@ -304,7 +304,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
-                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")) {
+                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
+                           || S.key() == QLatin1String("under")) {
                 } else if (S.key() == QLatin1String("posts")) {
                     const QJsonArray Xs = S.value().toArray();
                     if (Xs.size() != 2 || !Xs[0].isDouble() || !Xs[1].isDouble() || Xs[0].toDouble() >= Xs[1].toDouble())
