@@ -217,8 +217,23 @@ void TDrawer::AddLoads(int F)
 // to the floor where they are level enough to stand on them.
 void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs)
 {
-    for (const QJsonValue &V : Pads) {
-        const QJsonObject O = V.toObject();
+    for (const QJsonValue &Value : Pads) {
+        // A pad that moves with the body ("frame": "each", an assist
+        // platform) lies under each pose: under the start pose drawn faint.
+        if (Value.toObject().value(QStringLiteral("frame")).toString() == QLatin1String("each")) {
+            for (const char *F : {"start", "end"}) {
+                QJsonObject One = Value.toObject();
+                One[QStringLiteral("frame")] = QLatin1String(F);
+                const qsizetype Items = Scene.Items.size(), Before = Rests.size();
+                AddPads(QJsonArray{One}, Fill, Edge, Legs);
+                for (qsizetype I = Items; I < Scene.Items.size(); ++I)
+                    Scene.Items[I].Ghost = F[0] == 's';
+                for (qsizetype I = Before; I < Rests.size(); ++I)
+                    Rests[I].Frame = F[0] == 's' ? 0 : 1;
+            }
+            continue;
+        }
+        const QJsonObject O = Value.toObject();
         const int S = SegIndex(O.value(QStringLiteral("on")).toString());
         const QJsonArray T = O.value(QStringLiteral("t")).toArray();
         const double T0 = T.size() == 2 ? T[0].toDouble() : 0, T1 = T.size() == 2 ? T[1].toDouble() : 1;

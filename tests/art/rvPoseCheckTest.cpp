@@ -132,6 +132,24 @@ TEST_F(PictureChecks, DipBarPostsMovedOutClearTheBody)
     EXPECT_EQ(Faults(Dip(R"(, "place": {"dip-bars": {"posts": [-165, 100]}})"), Bars), QStringList());
 }
 
+// Kneeling on an assist platform that rises with the body: a pad under the
+// end pose alone leaves the start pose's shins below it; a pad that moves
+// lies under each pose.
+TEST_F(PictureChecks, APadThatMovesLiesUnderEachPose)
+{
+    const auto Kneel = [](const char *Frame) {
+        return Parse((std::string(R"({"side": {"fixed": "hand", "ground": [], "floor": 240, "load": null,
+            "track": ["shoulder", 0, 0],
+            "start": {"torso": 172, "head": 174, "arm": -92, "forearm": 4, "hand": 90, "thigh": 0, "shin": -90, "foot": -90},
+            "end": {"torso": 178, "head": 178, "arm": 2, "forearm": 2, "hand": 90, "thigh": 0, "shin": -90, "foot": -90},
+            "place": {"pad": {"pads": [{"on": "shin", "t": [0.05, 0.95], "side": "front", "legs": false)")
+                      + Frame + "}]}}}}").c_str());
+    };
+    const QJsonArray Pad{QStringLiteral("pad")};
+    EXPECT_EQ(ChecksOf(Faults(Kneel(""), Pad)), QStringList{QStringLiteral("support")});
+    EXPECT_EQ(Faults(Kneel(R"(, "frame": "each")"), Pad), QStringList());
+}
+
 TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
 {
     int Poses = 0;
