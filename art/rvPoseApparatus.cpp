@@ -440,8 +440,14 @@ void TDrawer::AddStatic()
             // The bars seen along their length, on a post at each end;
             // "posts" moves the posts out past a body that dips between them.
             double Back = -40, Ahead = 30;
-            if (const QJsonArray Posts = Place("dip-bars").value(QStringLiteral("posts")).toArray(); Posts.size() == 2)
+            if (const QJsonArray Posts = Place("dip-bars").value(QStringLiteral("posts")).toArray(); Posts.size() == 2) {
                 Back = Posts[0].toDouble(), Ahead = Posts[1].toDouble();
+                // The far bar a little behind the near one, so that the two read as a pair.
+                const QPointF Far(9, -6);
+                Scene.Fill(Bar(At + Far + QPointF(Back - 5, 4), At + Far + QPointF(Ahead + 5, 4), 4), QColor(0xE2E4E8), SteelLight, 1.0, false, LBack - 1);
+                for (double Dx : {Back, Ahead})
+                    Scene.Line(Segment(At + Far + QPointF(Dx, 6), QPointF(At.x() + Far.x() + Dx, Bottom - 4)), SteelLight, 2.4, false, LBack - 1);
+            }
             Scene.Fill(Bar(At + QPointF(Back - 5, 4), At + QPointF(Ahead + 5, 4), 5), SteelLight, Steel, 1.0, false, LBack);
             Scene.Line(Segment(At + QPointF(Back, 6), QPointF(At.x() + Back, Bottom)), Steel, 2.8, false, LBack);
             Scene.Line(Segment(At + QPointF(Ahead, 6), QPointF(At.x() + Ahead, Bottom)), Steel, 2.8, false, LBack);
