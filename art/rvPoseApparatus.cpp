@@ -276,28 +276,29 @@ void TDrawer::AddLoads(int F)
 // to the floor where they are level enough to stand on them.
 void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs)
 {
-    for (const QJsonValue &V : Pads) {
-        const QJsonObject O = V.toObject();
+    for (const QJsonValue &Value : Pads) {
+        // A pad that moves with the body ("frame": "each": an assist
+        // platform, a machine's carriage) lies under each pose: under the
+        // start pose drawn faint.
+        if (Value.toObject().value(QStringLiteral("frame")).toString() == QLatin1String("each")) {
+            for (const char *F : {"start", "end"}) {
+                QJsonObject One = Value.toObject();
+                One[QStringLiteral("frame")] = QLatin1String(F);
+                const qsizetype Items = Scene.Items.size(), Before = Rests.size();
+                AddPads(QJsonArray{One}, Fill, Edge, Legs);
+                for (qsizetype I = Items; I < Scene.Items.size(); ++I)
+                    Scene.Items[I].Ghost = F[0] == 's';
+                for (qsizetype I = Before; I < Rests.size(); ++I)
+                    Rests[I].Frame = F[0] == 's' ? 0 : 1;
+            }
+            continue;
+        }
+        const QJsonObject O = Value.toObject();
         const int S = SegIndex(O.value(QStringLiteral("on")).toString());
         const QJsonArray T = O.value(QStringLiteral("t")).toArray();
         const double T0 = T.size() == 2 ? T[0].toDouble() : 0, T1 = T.size() == 2 ? T[1].toDouble() : 1;
         const bool Front2 = O.value(QStringLiteral("side")).toString() == QLatin1String("front");
-        // A pad on a carriage that moves with the body ("frame": "both") is
-        // drawn under each pose, faint under the start pose.
         const QString Which = O.value(QStringLiteral("frame")).toString();
-        if (Which == QLatin1String("both")) {
-            for (int F = 0; F < 2; ++F) {
-                QJsonObject One = O;
-                One.insert(QStringLiteral("frame"), F == 0 ? QStringLiteral("start") : QStringLiteral("end"));
-                One.insert(QStringLiteral("legs"), false);
-                const qsizetype From = Scene.Items.size();
-                AddPads(QJsonArray{One}, Fill, Edge, false);
-                for (qsizetype I = From; I < Scene.Items.size(); ++I)
-                    Scene.Items[I].Ghost = F == 0;
-                Rests.last().Frame = F;
-            }
-            continue;
-        }
         // "start-only": a seat the lifter sits down to at the bottom and leaves.
         const bool StartOnly = Which == QLatin1String("start-only");
         const TPose &P = Pose[Which == QLatin1String("start") || StartOnly ? 0 : 1];
@@ -580,10 +581,21 @@ void TDrawer::AddStatic()
                 Scene.Fill(Disc(H, 4.5), SteelLight, Steel, 1.0, false, LFront);
             }
         } else {
-            Scene.Fill(Bar(At + QPointF(-45, 4), At + QPointF(35, 4), 5), SteelLight, Steel, 1.0, false, LBack);
-            Scene.Line(Segment(At + QPointF(-40, 6), QPointF(At.x() - 40, Bottom)), Steel, 2.8, false, LBack);
-            Scene.Line(Segment(At + QPointF(30, 6), QPointF(At.x() + 30, Bottom)), Steel, 2.8, false, LBack);
-            for (double Dx : {-40.0, 30.0})
+            // The bars seen along their length, on a post at each end;
+            // "posts" moves the posts out past a body that dips between them.
+            double Back = -40, Ahead = 30;
+            if (const QJsonArray Posts = Place("dip-bars").value(QStringLiteral("posts")).toArray(); Posts.size() == 2) {
+                Back = Posts[0].toDouble(), Ahead = Posts[1].toDouble();
+                // The far bar a little behind the near one, so that the two read as a pair.
+                const QPointF Far(9, -6);
+                Scene.Fill(Bar(At + Far + QPointF(Back - 5, 4), At + Far + QPointF(Ahead + 5, 4), 4), QColor(0xE2E4E8), SteelLight, 1.0, false, LBack - 1);
+                for (double Dx : {Back, Ahead})
+                    Scene.Line(Segment(At + Far + QPointF(Dx, 6), QPointF(At.x() + Far.x() + Dx, Bottom - 4)), SteelLight, 2.4, false, LBack - 1);
+            }
+            Scene.Fill(Bar(At + QPointF(Back - 5, 4), At + QPointF(Ahead + 5, 4), 5), SteelLight, Steel, 1.0, false, LBack);
+            Scene.Line(Segment(At + QPointF(Back, 6), QPointF(At.x() + Back, Bottom)), Steel, 2.8, false, LBack);
+            Scene.Line(Segment(At + QPointF(Ahead, 6), QPointF(At.x() + Ahead, Bottom)), Steel, 2.8, false, LBack);
+            for (double Dx : {Back, Ahead})
                 Solids << TSolid{QStringLiteral("a dip-bar post"), Bar(At + QPointF(Dx, 6), QPointF(At.x() + Dx, Bottom), 3)};
         }
         Drawn << QStringLiteral("dip-bars");

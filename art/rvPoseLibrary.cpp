@@ -325,6 +325,10 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
                            || S.key() == QLatin1String("handle") || S.key() == QLatin1String("drop")
                            || S.key() == QLatin1String("held") || S.key() == QLatin1String("under")) {
+                } else if (S.key() == QLatin1String("posts")) {
+                    const QJsonArray Xs = S.value().toArray();
+                    if (Xs.size() != 2 || !Xs[0].isDouble() || !Xs[1].isDouble() || Xs[0].toDouble() >= Xs[1].toDouble())
+                        Fail(PI + QStringLiteral("/posts"), QStringLiteral("two numbers expected, the post behind the hands first"));
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }

@@ -163,6 +163,40 @@ TEST_F(PictureChecks, ABodyTurnsOnTheEdgeItRestsOn)
     }
 }
 
+// A dip with the knees bent behind: the legs reach back past a post that
+// stands close behind the hands, and clear posts moved out to the bar ends.
+TEST_F(PictureChecks, DipBarPostsMovedOutClearTheBody)
+{
+    const auto Dip = [](const char *Posts) {
+        return Parse((std::string(R"({"side": {"fixed": "hand", "ground": [], "floor": 240, "load": null,
+            "track": ["shoulder", 0, 0],
+            "start": {"torso": 140, "head": 150, "arm": -80, "forearm": 8, "hand": 90, "thigh": -5, "shin": -95, "foot": -40},
+            "end": {"torso": 170, "head": 172, "arm": 0, "forearm": 0, "hand": 90, "thigh": 15, "shin": -75, "foot": -20})")
+                      + Posts + "}}").c_str());
+    };
+    const QJsonArray Bars{QStringLiteral("dip-bars")};
+    EXPECT_EQ(ChecksOf(Faults(Dip(""), Bars)), QStringList{QStringLiteral("crossing")});
+    EXPECT_EQ(Faults(Dip(R"(, "place": {"dip-bars": {"posts": [-165, 100]}})"), Bars), QStringList());
+}
+
+// Kneeling on an assist platform that rises with the body: a pad under the
+// end pose alone leaves the start pose's shins below it; a pad that moves
+// lies under each pose.
+TEST_F(PictureChecks, APadThatMovesLiesUnderEachPose)
+{
+    const auto Kneel = [](const char *Frame) {
+        return Parse((std::string(R"({"side": {"fixed": "hand", "ground": [], "floor": 240, "load": null,
+            "track": ["shoulder", 0, 0],
+            "start": {"torso": 172, "head": 174, "arm": -92, "forearm": 4, "hand": 90, "thigh": 0, "shin": -90, "foot": -90},
+            "end": {"torso": 178, "head": 178, "arm": 2, "forearm": 2, "hand": 90, "thigh": 0, "shin": -90, "foot": -90},
+            "place": {"pad": {"pads": [{"on": "shin", "t": [0.05, 0.95], "side": "front", "legs": false)")
+                      + Frame + "}]}}}}").c_str());
+    };
+    const QJsonArray Pad{QStringLiteral("pad")};
+    EXPECT_EQ(ChecksOf(Faults(Kneel(""), Pad)), QStringList{QStringLiteral("support")});
+    EXPECT_EQ(Faults(Kneel(R"(, "frame": "each")"), Pad), QStringList());
+}
+
 TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
 {
     int Poses = 0;
@@ -195,11 +229,11 @@ TEST_F(PictureChecks, PadsThatMoveOrAreSatOnAtTheBottomHoldTheirPart)
     const char *Squat = R"({"side": {"track": ["hip", 0, 0], "start": {"torso": 165, "thigh": 95, "shin": -30}, "end": {},
                             "place": {"machine": {%1}}}})";
     const struct { const char *Name, *Machine, *Checks; } Rows[] = {
-        {"back pad on a carriage", R"("stack": false, "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "both"}])", ""},
+        {"back pad on a carriage", R"("stack": false, "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "each", "legs": false}])", ""},
         {"back pad left under the top pose", R"("stack": false, "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "legs": false}])", "support"},
         {"seat under the bottom pose only", R"("stack": false, "pads": [{"on": "thigh", "t": [-0.15, 0.45], "side": "back", "frame": "start-only"}])", ""},
         {"seat under the bottom pose, asked of both", R"("stack": false, "pads": [{"on": "thigh", "t": [-0.15, 0.45], "side": "back", "frame": "start"}])", "support"},
-        {"weight stack through the body", R"("stack": ["hip", 0, "floor"], "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "both"}])", "crossing"},
+        {"weight stack through the body", R"("stack": ["hip", 0, "floor"], "pads": [{"on": "torso", "t": [0.1, 1], "side": "back", "frame": "each", "legs": false}])", "crossing"},
     };
     for (const auto &Rw : Rows) {
         SCOPED_TRACE(Rw.Name);

@@ -188,6 +188,21 @@ TEST_F(MovementPictures, FrontViewPatternsTurnToShowBackMuscles)
     EXPECT_FALSE(R.Strong.contains(102)) << "a rear-delt exercise must not light the front deltoid";
 }
 
+// Seen from above, a body lying on a mat lies on it from head to feet: the
+// mat shows all round the figure, not as a strip along a floor line.
+TEST_F(MovementPictures, AMatSeenFromAboveLiesUnderTheWholeBody)
+{
+    const QJsonObject Bare{{QStringLiteral("pattern"), QStringLiteral("archer-push-up")}};
+    QJsonObject OnMat = Bare;
+    OnMat.insert(QStringLiteral("props"), QJsonArray{QStringLiteral("mat")});
+    const QRgb MatFill = qRgb(0xDC, 0xE7, 0xF3);
+    TRvMovementReport R;
+    const QImage Img = RvDrawMovement(*FPoses, *FFigure, Movement(OnMat, {17}, {}), 1, &R);
+    EXPECT_TRUE(R.Props.contains(QStringLiteral("mat")));
+    EXPECT_GE(CountColour(Img, MatFill, 6), Img.width() * Img.height() / 6);
+    EXPECT_LT(CountColour(RvDrawMovement(*FPoses, *FFigure, Movement(Bare, {17}, {}), 1), MatFill, 6), 100);
+}
+
 TEST_F(MovementPictures, SubMusclesHaveTheirOwnTint)
 {
     // Pairs the catalogue tells apart: each must light a different patch.

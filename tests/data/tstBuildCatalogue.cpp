@@ -360,6 +360,7 @@ const std::vector<TBrokenCase> BrokenCases = {
     {"PosesOneKeyFrame", Poses, "", nullptr, {Poses, "patterns/row/side", "two key frames"}},
     {"PosesUnknownPlaceProp", Poses, "", nullptr, {Poses, "patterns/row/side/place/sled", "not a prop"}},
     {"PosesBadVariation", Poses, "", nullptr, {Poses, "patterns/row/side/vary/grip:loose", "a variation is named"}},
+    {"PosesPostsOutOfOrder", Poses, "", nullptr, {Poses, "patterns/row/side/place/bench/posts", "the post behind the hands first"}},
     {"PosesRegionOnNoPart", Poses, "", nullptr, {Poses, "muscles/side #1", "must name a body part"}},
     {"PosesMissingOutline", Poses, "", nullptr, {Poses, "outline/side/foot", "missing"}},
 };
@@ -375,6 +376,8 @@ QByteArray BrokenPoses(const QString &Name)
         Swap("\"start\": {\"arm\": 0}, ", "");
     else if (Name == QLatin1String("PosesUnknownPlaceProp"))
         Swap("\"end\": {\"arm\": -70}", "\"end\": {\"arm\": -70}, \"place\": {\"sled\": {}}");
+    else if (Name == QLatin1String("PosesPostsOutOfOrder"))
+        Swap("\"end\": {\"arm\": -70}", "\"end\": {\"arm\": -70}, \"place\": {\"bench\": {\"posts\": [30, -40]}}");
     else if (Name == QLatin1String("PosesBadVariation"))
         Swap("\"end\": {\"arm\": -70}", "\"end\": {\"arm\": -70}, \"vary\": {\"grip:loose\": {}}");
     else if (Name == QLatin1String("PosesRegionOnNoPart"))
