@@ -154,7 +154,8 @@ void TDrawer::AddLoads(int F)
         const QPointF Pulley2 = Front && Both && std::abs(Pulley.x() - MidX) > 40 ? QPointF(2 * MidX - Pulley.x(), Pulley.y()) : Pulley;
         for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
             // Each hand's cable runs to the column on its own side.
-            const bool OwnSide = (H.x() - MidX) * (Pulley.x() - MidX) >= 0;
+            // Crossed cables (a reverse fly) run to the column on the other side.
+            const bool OwnSide = ((H.x() - MidX) * (Pulley.x() - MidX) >= 0) != Place("cable").value(QStringLiteral("crossed")).toBool();
             Scene.Line(Segment(OwnSide || !Both ? Pulley : Pulley2, H), QColor(0x4E5563), 1.1, Ghost, LFront);
             Scene.Fill(RoundRect(QRectF(H - QPointF(5, 5), QSizeF(10, 10)), 3), QColor(0x4E5563), QColor(0x353A44), 0.8, Ghost, LNearLoad);
         }

@@ -199,7 +199,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
-                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant")};
+                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
+                         QStringLiteral("seen")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -261,6 +262,12 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
             Fail(Item + QStringLiteral("/hold"), QStringLiteral("true or false expected"));
         B.Hold = O.value(QStringLiteral("hold")).toBool();
     }
+    if (O.contains(QStringLiteral("seen"))) {
+        const QString Seen = O.value(QStringLiteral("seen")).toString();
+        if (Seen != QLatin1String("front") && Seen != QLatin1String("back"))
+            Fail(Item + QStringLiteral("/seen"), QStringLiteral("\"front\" or \"back\" expected"));
+        B.Seen = Seen == QLatin1String("back") ? -1 : 1;
+    }
     if (O.contains(QStringLiteral("hands")))
         B.Hands = int(Num(O.value(QStringLiteral("hands")), Item + QStringLiteral("/hands"), 1, 2));
     if (O.contains(QStringLiteral("move"))) {
@@ -304,7 +311,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
-                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")) {
+                } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
+                           || S.key() == QLatin1String("crossed")) {
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }

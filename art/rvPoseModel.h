@@ -72,6 +72,7 @@ struct TBlock {
     QStringList Needs;         // supports drawn when the exercise names none
     QPointF Move;              // the end pose's shift from the start pose
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it
+    int Seen = 0;              // a front view seen from the front (1) or from behind (-1); 0: by the muscles
 };
 
 struct TPatternView {

@@ -311,7 +311,7 @@ void TDrawer::Build()
                 N += V == 1;
             return N;
         };
-        BackSide = StrongCount(B) > StrongCount(F);
+        BackSide = R.Seen != 0 ? R.Seen < 0 : StrongCount(B) > StrongCount(F);
         Lit = BackSide ? B : F;
     } else {
         Lit = LitMuscles(Move, VD.Regions);

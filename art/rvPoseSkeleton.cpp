@@ -45,6 +45,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
     if (O.contains(QStringLiteral("needs"))) B.Needs = Part.Needs;
     if (O.contains(QStringLiteral("move"))) B.Move = Part.Move;
     if (O.contains(QStringLiteral("floor"))) B.Floor = Part.Floor;
+    if (O.contains(QStringLiteral("seen"))) B.Seen = Part.Seen;
     for (auto It = Part.Place.begin(); It != Part.Place.end(); ++It)
         B.Place.insert(It.key(), It.value());
 }
@@ -115,6 +116,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     R.Needs = B.Needs;
     R.Move = B.Move;
     R.Floor = B.Floor;
+    R.Seen = B.Seen;
     R.Load = B.HasLoad ? B.Load : QJsonObject{{QStringLiteral("at"), QJsonArray{QStringLiteral("hand"), 0, 0}}};
     R.HasLoad = !R.Load.isEmpty();
     R.Track = B.HasTrack ? B.Track : R.Load;

@@ -28,6 +28,7 @@ struct TResolved {
     QStringList Needs;
     QPointF Move;
     std::optional<double> Floor;
+    int Seen = 0;
     QJsonObject Load, Track, Place;
     bool HasLoad = true;
     QString Fixed;
