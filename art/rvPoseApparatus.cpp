@@ -304,7 +304,7 @@ void TDrawer::AddStatic()
     if (Uses("machine")) {
         const QJsonObject M = Place("machine");
         QJsonArray Pads = M.value(QStringLiteral("pads")).toArray();
-        if (Pads.isEmpty() && HasFloor && P.A[STorso].y() < FloorY - 80)
+        if (!M.contains(QStringLiteral("pads")) && HasFloor && P.A[STorso].y() < FloorY - 80)
             Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
                                 {QStringLiteral("side"), QStringLiteral("back")}};
         AddPads(Pads, QColor(0x9AA1AD), Steel, true);
@@ -407,6 +407,18 @@ void TDrawer::AddStatic()
             Scene.Fill(Disc(At, 5.5), SteelLight, Steel, 1.2, false, LFront);
         }
         Drawn << QStringLiteral("pull-up-bar");
+    }
+    if (Uses("towel")) {
+        // A towel hung over the bar in each holding hand: the bar's point,
+        // or a towel's length above the hand without a bar.
+        const QPointF Bar0 = Place("pull-up-bar").contains(QStringLiteral("at")) ? Point(Place("pull-up-bar").value(QStringLiteral("at")), 1)
+                                                                                 : JointPt(1, QStringLiteral("hand")) + QPointF(0, -44);
+        for (int H : std::as_const(HoldingHands)) {
+            const QPointF Hand = JointPt(1, H == SHand1 ? QStringLiteral("hand") : QStringLiteral("hand2"));
+            const QPointF Top(Front ? Hand.x() : Bar0.x(), Bar0.y());
+            Scene.Fill(Bar(Top + QPointF(0, -5), Hand + QPointF(0, 6), 7), QColor(0xE9DDC4), QColor(0x9C8A66), 1.0, false, LNearLoad);
+        }
+        Drawn << QStringLiteral("towel");
     }
     if (Uses("dip-bars")) {
         const QPointF At = Place("dip-bars").contains(QStringLiteral("at")) ? Point(Place("dip-bars").value(QStringLiteral("at")), 1)

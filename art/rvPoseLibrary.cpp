@@ -277,7 +277,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         B.Move = QPointF(Num(M[0], Item + QStringLiteral("/move"), -400, 400), Num(M[1], Item + QStringLiteral("/move"), -400, 400));
     }
     if (O.contains(QStringLiteral("floor")) && !O.value(QStringLiteral("floor")).isNull())
-        B.Floor = Num(O.value(QStringLiteral("floor")), Item + QStringLiteral("/floor"), -400, 400);
+        B.Floor = Num(O.value(QStringLiteral("floor")), Item + QStringLiteral("/floor"), -700, 700);
     if (O.contains(QStringLiteral("ground"))) {
         B.Ground.clear();
         for (const QJsonValue &G : O.value(QStringLiteral("ground")).toArray()) {
