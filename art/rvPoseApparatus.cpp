@@ -308,14 +308,18 @@ void TDrawer::AddStatic()
             Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
                                 {QStringLiteral("side"), QStringLiteral("back")}};
         AddPads(Pads, QColor(0x9AA1AD), Steel, true);
-        // The frame with its weight stack behind the figure.
+        // The frame with its weight stack behind the figure; a plate-loaded
+        // machine carries plates on its lever instead.
+        const bool Plates = M.value(QStringLiteral("plates")).toBool();
         const QPointF StackAt = M.contains(QStringLiteral("stack")) ? Point(M.value(QStringLiteral("stack")), 1)
                                                                    : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
         const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
-        Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
-        Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
-        for (int I = 0; I < 6; ++I)
-            Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
+        if (!Plates) {
+            Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
+            Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
+            for (int I = 0; I < 6; ++I)
+                Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
+        }
         for (int F = 0; F < 2; ++F) {
             if (!M.contains(QStringLiteral("pivot")))
                 continue;
@@ -326,6 +330,14 @@ void TDrawer::AddStatic()
             else
                 Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
             Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+            if (Plates) {
+                // The plates on a sleeve just past the handle, seen through.
+                QPointF Dir = Ld - Pivot;
+                Dir /= qMax(1e-6, std::hypot(Dir.x(), Dir.y()));
+                QPainterPath Ring = Disc(Ld + Dir * 22, 26);
+                Ring.addEllipse(Ld + Dir * 22, 21, 21);
+                Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, F == 0, LFront - 1);
+            }
             Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
             if (F == 1)
                 Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);

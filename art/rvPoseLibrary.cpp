@@ -312,7 +312,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
-                           || S.key() == QLatin1String("crossed")) {
+                           || S.key() == QLatin1String("crossed") || S.key() == QLatin1String("plates")) {
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }
