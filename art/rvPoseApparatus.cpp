@@ -228,8 +228,12 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         if (O.value(QStringLiteral("side")).toString() == QLatin1String("under")) {
             // Seen from above: a pad centred under the segment.
             const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]), B = P.A[S] + P.D[S] * (T1 * P.Len[S]);
-            QPainterPath Under = Bar(A, B, 64);
+            QPainterPath Under = Bar(A, B, O.value(QStringLiteral("width")).toDouble(64));
             Scene.Fill(Under, Fill, Edge, 1.0, false, LBack + 2);
+            // A seat seen from the front stands on a post (with "legs": true).
+            const QPointF Low = A.y() > B.y() ? A : B;
+            if (O.value(QStringLiteral("legs")).toBool(false) && HasFloor && Low.y() < FloorY - 4)
+                Scene.Line(Segment(Low, QPointF(Low.x(), FloorY)), Steel, 2.6, false, LBack + 1);
             continue;
         }
         double W = 0;
