@@ -274,7 +274,10 @@ void TDrawer::AddStatic()
     const QRectF Body = Scene.Bounds;
     if (Uses("mat")) {
         const double L = Body.left() - 6, Rt = Body.right() + 6;
-        Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
+        if (HasFloor)
+            Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
+        else   // no floor: a body lying on the mat seen from above
+            Scene.Fill(RoundRect(Body.adjusted(-8, -8, 8, 8), 6), QColor(0xDCE7F3), QColor(0x8FB3D9), 1.0, false, LFloor + 1);
         Drawn << QStringLiteral("mat");
     }
     if (Uses("bench") && Place("bench").contains(QStringLiteral("top"))) {
