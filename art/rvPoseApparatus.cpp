@@ -435,7 +435,7 @@ void TDrawer::AddStatic()
         for (int H : std::as_const(HoldingHands)) {
             const QPointF Hand = JointPt(1, H == SHand1 ? QStringLiteral("hand") : QStringLiteral("hand2"));
             const QPointF Top(Front ? Hand.x() : Bar0.x(), Bar0.y());
-            Scene.Fill(Bar(Top + QPointF(0, -5), Hand + QPointF(0, 6), 7), QColor(0xE9DDC4), QColor(0x9C8A66), 1.0, false, LNearLoad);
+            Scene.Fill(Bar(Top + QPointF(0, -5), Hand + QPointF(0, 6), 10), QColor(0xE9DDC4), QColor(0x9C8A66), 1.0, false, LNearLoad);
         }
         Drawn << QStringLiteral("towel");
     }
