@@ -117,6 +117,10 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
         const QRectF C = T.mapRect(B);
         Report->Content = QRectF(C.topLeft() / Scale, C.size() / Scale);
         Report->Zoom = K / Scale;
+        for (const TItem &I : std::as_const(D.Scene.Items))
+            if (I.Kind == TItem::Dashed)
+                for (int E = 0; E < I.Path.elementCount(); ++E)
+                    Report->Arrow << T.map(QPointF(I.Path.elementAt(E))) / Scale;
     }
     return Img.convertToFormat(QImage::Format_RGB32);
 }
