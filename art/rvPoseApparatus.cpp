@@ -423,7 +423,7 @@ void TDrawer::AddStatic()
             Bracket.lineTo(At + QPointF(-34, 0));
             Bracket.lineTo(At + QPointF(-34, -40));
             Scene.Line(Bracket, Steel, 3.0, false, LBack);
-            Scene.Fill(Disc(At, 5.5), SteelLight, Steel, 1.2, false, LFront);
+            Scene.Fill(Disc(At, 7), SteelLight, Steel, 1.2, false, LFront);
         }
         Drawn << QStringLiteral("pull-up-bar");
     }
