@@ -45,6 +45,8 @@ struct TRvMovementReport {
     QList<int> Strong;           // muscles tinted strong on the solid figure
     QList<int> Light;            // muscles tinted light
     QRectF Content;              // the drawing's extent in picture pixels
+    double Zoom = 0;             // picture pixels (at 1x) per design unit
+    QList<QPointF> Arrow;        // the arrow's line, in picture pixels (at 1x)
     // What the build's checks found wrong with the scene, each "<check>: <what>"
     // with the checks floor, support, crossing, lever and arrow.
     QStringList Faults;

@@ -190,7 +190,8 @@ void TDrawer::AddLoads(int F)
         const QPointF Pulley2 = Front && Both && std::abs(Pulley.x() - MidX) > 40 ? QPointF(2 * MidX - Pulley.x(), Pulley.y()) : Pulley;
         for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
             // Each hand's cable runs to the column on its own side.
-            const bool OwnSide = (H.x() - MidX) * (Pulley.x() - MidX) >= 0;
+            // Crossed cables (a reverse fly) run to the column on the other side.
+            const bool OwnSide = ((H.x() - MidX) * (Pulley.x() - MidX) >= 0) != Place("cable").value(QStringLiteral("crossed")).toBool();
             Scene.Line(Segment(OwnSide || !Both ? Pulley : Pulley2, H), QColor(0x4E5563), 1.1, Ghost, LFront);
             Scene.Fill(RoundRect(QRectF(H - QPointF(5, 5), QSizeF(10, 10)), 3), QColor(0x4E5563), QColor(0x353A44), 0.8, Ghost, LNearLoad);
         }
@@ -305,8 +306,12 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         if (O.value(QStringLiteral("side")).toString() == QLatin1String("under")) {
             // Seen from above: a pad centred under the segment.
             const QPointF A = P.A[S] + P.D[S] * (T0 * P.Len[S]), B = P.A[S] + P.D[S] * (T1 * P.Len[S]);
-            QPainterPath Under = Bar(A, B, 64);
+            QPainterPath Under = Bar(A, B, O.value(QStringLiteral("width")).toDouble(64));
             Scene.Fill(Under, Fill, Edge, 1.0, false, LBack + 2);
+            // A seat seen from the front stands on a post (with "legs": true).
+            const QPointF Low = A.y() > B.y() ? A : B;
+            if (O.value(QStringLiteral("legs")).toBool(false) && HasFloor && Low.y() < FloorY - 4)
+                Scene.Line(Segment(Low, QPointF(Low.x(), FloorY)), Steel, 2.6, false, LBack + 1);
             continue;
         }
         double W = 0;
@@ -353,7 +358,10 @@ void TDrawer::AddStatic()
         Drawn << QStringLiteral("mat");
     } else if (Uses("mat")) {
         const double L = Body.left() - 6, Rt = Body.right() + 6;
-        Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
+        if (HasFloor)
+            Scene.Fill(RoundRect(QRectF(L, FloorY - 3, Rt - L, 4), 2), QColor(0x8FB3D9), QColor(0x5C7FA6), 0.8, false, LFloor + 1);
+        else   // no floor: a body lying on the mat seen from above
+            Scene.Fill(RoundRect(Body.adjusted(-8, -8, 8, 8), 6), QColor(0xDCE7F3), QColor(0x8FB3D9), 1.0, false, LFloor + 1);
         Drawn << QStringLiteral("mat");
     }
     if (Uses("bench") && Place("bench").contains(QStringLiteral("top"))) {
@@ -434,7 +442,7 @@ void TDrawer::AddStatic()
     if (Uses("machine")) {
         const QJsonObject M = Place("machine");
         QJsonArray Pads = M.value(QStringLiteral("pads")).toArray();
-        if (Pads.isEmpty() && HasFloor && P.A[STorso].y() < FloorY - 80)
+        if (!M.contains(QStringLiteral("pads")) && HasFloor && P.A[STorso].y() < FloorY - 80)
             Pads << QJsonObject{{QStringLiteral("on"), QStringLiteral("thigh")}, {QStringLiteral("t"), QJsonArray{-0.1, 0.7}},
                                 {QStringLiteral("side"), QStringLiteral("back")}};
         AddPads(Pads, QColor(0x9AA1AD), Steel, true);
@@ -453,16 +461,18 @@ void TDrawer::AddStatic()
                 Scene.Fill(RoundRect(QRectF(Ld - QPointF(7, 4), QSizeF(14, 8)), 2), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LNearLoad);
             }
         }
-        // The frame with its weight stack behind the figure ("stack": false: a
-        // plate-loaded machine without one).
-        if (!M.value(QStringLiteral("stack")).isBool()) {
-        const QPointF StackAt = M.contains(QStringLiteral("stack")) ? Point(M.value(QStringLiteral("stack")), 1)
-                                                                   : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
-        const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
-        Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
-        Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
-        for (int I = 0; I < 6; ++I)
-            Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
+        // The frame with its weight stack behind the figure; a plate-loaded
+        // machine has none ("stack": false) and may carry plates on its lever
+        // instead ("plates": true).
+        const bool Plates = M.value(QStringLiteral("plates")).toBool();
+        if (!Plates && !M.value(QStringLiteral("stack")).isBool()) {
+            const QPointF StackAt = M.contains(QStringLiteral("stack")) ? Point(M.value(QStringLiteral("stack")), 1)
+                                                                       : QPointF(Body.left() - 30, HasFloor ? FloorY : Body.bottom());
+            const double Top = qMin(StackAt.y() - 250, Body.top() + 10);
+            Scene.Fill(RoundRect(QRectF(StackAt.x() - 16, Top, 32, StackAt.y() - Top), 3), QColor(0xE6E8EC), Steel, 1.0, false, LBack);
+            Solids << TSolid{QStringLiteral("the machine's weight stack"), Scene.Items.last().Path};
+            for (int I = 0; I < 6; ++I)
+                Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
         }
         for (int F = 0; F < 2; ++F) {
             if (!M.contains(QStringLiteral("pivot")))
@@ -474,6 +484,14 @@ void TDrawer::AddStatic()
             else
                 Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
             Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+            if (Plates) {
+                // The plates on a sleeve just past the handle, seen through.
+                QPointF Dir = Ld - Pivot;
+                Dir /= qMax(1e-6, std::hypot(Dir.x(), Dir.y()));
+                QPainterPath Ring = Disc(Ld + Dir * 22, 26);
+                Ring.addEllipse(Ld + Dir * 22, 21, 21);
+                Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, F == 0, LFront - 1);
+            }
             Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
             if (F == 1)
                 Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
@@ -566,9 +584,21 @@ void TDrawer::AddStatic()
             Bracket.lineTo(At + QPointF(-34, 0));
             Bracket.lineTo(At + QPointF(-34, -40));
             Scene.Line(Bracket, Steel, 3.0, false, LBack);
-            Scene.Fill(Disc(At, 5.5), SteelLight, Steel, 1.2, false, LFront);
+            Scene.Fill(Disc(At, 7), SteelLight, Steel, 1.2, false, LFront);
         }
         Drawn << QStringLiteral("pull-up-bar");
+    }
+    if (Uses("towel")) {
+        // A towel hung over the bar in each holding hand: the bar's point,
+        // or a towel's length above the hand without a bar.
+        const QPointF Bar0 = Place("pull-up-bar").contains(QStringLiteral("at")) ? Point(Place("pull-up-bar").value(QStringLiteral("at")), 1)
+                                                                                 : JointPt(1, QStringLiteral("hand")) + QPointF(0, -44);
+        for (int H : std::as_const(HoldingHands)) {
+            const QPointF Hand = JointPt(1, H == SHand1 ? QStringLiteral("hand") : QStringLiteral("hand2"));
+            const QPointF Top(Front ? Hand.x() : Bar0.x(), Bar0.y());
+            Scene.Fill(Bar(Top + QPointF(0, -5), Hand + QPointF(0, 6), 10), QColor(0xE9DDC4), QColor(0x9C8A66), 1.0, false, LNearLoad);
+        }
+        Drawn << QStringLiteral("towel");
     }
     if (Uses("dip-bars")) {
         const QPointF At = Place("dip-bars").contains(QStringLiteral("at")) ? Point(Place("dip-bars").value(QStringLiteral("at")), 1)

@@ -200,7 +200,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
                          QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
-                         QStringLiteral("lift")};
+                         QStringLiteral("lift"), QStringLiteral("seen")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -266,6 +266,12 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
             Fail(Item + QStringLiteral("/hold"), QStringLiteral("true or false expected"));
         B.Hold = O.value(QStringLiteral("hold")).toBool();
     }
+    if (O.contains(QStringLiteral("seen"))) {
+        const QString Seen = O.value(QStringLiteral("seen")).toString();
+        if (Seen != QLatin1String("front") && Seen != QLatin1String("back"))
+            Fail(Item + QStringLiteral("/seen"), QStringLiteral("\"front\" or \"back\" expected"));
+        B.Seen = Seen == QLatin1String("back") ? -1 : 1;
+    }
     if (O.contains(QStringLiteral("hands")))
         B.Hands = int(Num(O.value(QStringLiteral("hands")), Item + QStringLiteral("/hands"), 1, 2));
     if (O.contains(QStringLiteral("move"))) {
@@ -277,7 +283,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
     if (O.contains(QStringLiteral("lift")))
         B.Lift = Num(O.value(QStringLiteral("lift")), Item + QStringLiteral("/lift"), -300, 300);
     if (O.contains(QStringLiteral("floor")) && !O.value(QStringLiteral("floor")).isNull())
-        B.Floor = Num(O.value(QStringLiteral("floor")), Item + QStringLiteral("/floor"), -400, 400);
+        B.Floor = Num(O.value(QStringLiteral("floor")), Item + QStringLiteral("/floor"), -700, 700);
     if (O.contains(QStringLiteral("ground"))) {
         B.Ground.clear();
         for (const QJsonValue &G : O.value(QStringLiteral("ground")).toArray()) {
@@ -307,7 +313,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         const QJsonObject PO = Obj(Pad, PI);
                         CheckKeys(PO, PI + QStringLiteral("/pads"), {QStringLiteral("on"), QStringLiteral("t"),
                                                                      QStringLiteral("side"), QStringLiteral("legs"),
-                                                                     QStringLiteral("frame")});
+                                                                     QStringLiteral("frame"), QStringLiteral("width")});
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
@@ -324,7 +330,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                 } else if (S.key() == QLatin1String("stack") && S.value().isBool()) {
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")
                            || S.key() == QLatin1String("handle") || S.key() == QLatin1String("drop")
-                           || S.key() == QLatin1String("held") || S.key() == QLatin1String("under")) {
+                           || S.key() == QLatin1String("held") || S.key() == QLatin1String("under")
+                           || S.key() == QLatin1String("crossed") || S.key() == QLatin1String("plates")) {
                 } else if (S.key() == QLatin1String("posts")) {
                     const QJsonArray Xs = S.value().toArray();
                     if (Xs.size() != 2 || !Xs[0].isDouble() || !Xs[1].isDouble() || Xs[0].toDouble() >= Xs[1].toDouble())

@@ -20,10 +20,15 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
         return Img.convertToFormat(QImage::Format_RGB32);
     D.Build();
 
-    // Fit the whole drawing into the frame with a small margin.
+    // Fit the whole drawing (both figures, the apparatus, the load and the
+    // arrow) into the frame with a constant margin. A compact drawing (a
+    // kneeling or lying figure, seen close) is not blown up beyond MaxZoom
+    // pixels per design unit, so that its figure stays near the size of the
+    // others; it is then centred in the frame.
     const QRectF B = D.Scene.Bounds;
-    const double Margin = 7;
-    const double K = qMin((200 - 2 * Margin) / qMax(1.0, B.width()), (200 - 2 * Margin) / qMax(1.0, B.height())) * Scale;
+    const double Margin = 7, MaxZoom = 0.75;
+    const double Fit = qMin((200 - 2 * Margin) / qMax(1.0, B.width()), (200 - 2 * Margin) / qMax(1.0, B.height()));
+    const double K = qMin(Fit, MaxZoom) * Scale;
     QTransform T;
     T.translate(Side / 2.0, Side / 2.0);
     T.scale(K, K);
@@ -111,6 +116,11 @@ QImage RvDrawMovement(const TRvPoseLibrary &Poses, const TRvFigure &, const TRvM
         std::sort(Report->Light.begin(), Report->Light.end());
         const QRectF C = T.mapRect(B);
         Report->Content = QRectF(C.topLeft() / Scale, C.size() / Scale);
+        Report->Zoom = K / Scale;
+        for (const TItem &I : std::as_const(D.Scene.Items))
+            if (I.Kind == TItem::Dashed)
+                for (int E = 0; E < I.Path.elementCount(); ++E)
+                    Report->Arrow << T.map(QPointF(I.Path.elementAt(E))) / Scale;
     }
     return Img.convertToFormat(QImage::Format_RGB32);
 }

@@ -154,6 +154,20 @@ void TDrawer::AddArrow()
     QList<QPointF> Path;
     for (int I = 0; I <= 24; ++I)
         Path << TrackPt(I / 24.0);
+    // The handle of a machine's lever travels on an arc about the pivot.
+    for (const TLever &Lv : std::as_const(Levers)) {
+        if (R.Line || R.Track != R.Load || Lv.Name != QLatin1String("the machine's lever"))
+            continue;
+        const QPointF C = Lv.Pivot[1], A = Lv.End[0] - C, B = Lv.End[1] - C;
+        const double R0 = std::hypot(A.x(), A.y()), R1 = std::hypot(B.x(), B.y());
+        const double T0 = std::atan2(A.y(), A.x()), Turn = std::remainder(std::atan2(B.y(), B.x()) - T0, 2 * M_PI);
+        Path.clear();
+        for (int I = 0; I <= 24; ++I) {
+            const double K = I / 24.0, Rad = R0 + K * (R1 - R0);
+            Path << C + Rad * QPointF(std::cos(T0 + K * Turn), std::sin(T0 + K * Turn));
+        }
+        break;
+    }
     if (R.Line || Uses("smith"))   // a Smith machine's bar runs straight in its rails
         Path = {Path.first(), Path.last()};
     if (Uses("wrist-roller") && Place("wrist-roller").contains(QStringLiteral("drop")))   // the plate rises straight up as the rope winds on
@@ -315,7 +329,7 @@ void TDrawer::Build()
                 N += V == 1;
             return N;
         };
-        BackSide = StrongCount(B) > StrongCount(F);
+        BackSide = R.Seen != 0 ? R.Seen < 0 : StrongCount(B) > StrongCount(F);
         Lit = BackSide ? B : F;
     } else {
         Lit = LitMuscles(Move, VD.Regions);

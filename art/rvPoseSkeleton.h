@@ -29,6 +29,7 @@ struct TResolved {
     QPointF Move;
     std::optional<double> Floor;
     double Lift = 0;
+    int Seen = 0;
     QJsonObject Load, Track, Place;
     bool HasLoad = true;
     QString Fixed;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QString DataDir = QStringLiteral(RV_DATA_DIR);
@@ -89,9 +91,18 @@ protected:
     // patterns, and the faults the picture of one of them shows.
     QStringList Faults(const QJsonObject &Pattern, const QJsonArray &Props, int *Poses = nullptr)
     {
+        const TRvMovementReport R = Draw(Pattern, Props);
+        if (Poses)
+            *Poses = R.Poses;
+        return R.Faults;
+    }
+    // The report of the picture of a pattern of one view.
+    TRvMovementReport Draw(const QJsonObject &Pattern, const QJsonArray &Props, const QString &View = QStringLiteral("side"),
+                           const QList<int> &Primary = {34})
+    {
         QJsonObject Lib = ReadJson(DataDir + QStringLiteral("/art/poses.json"));
         QJsonObject P = Pattern;
-        P.insert(QStringLiteral("view"), QStringLiteral("side"));
+        P.insert(QStringLiteral("view"), View);
         Lib.insert(QStringLiteral("patterns"), QJsonObject{{QStringLiteral("probe"), P}});
         QTemporaryDir Dir;
         EXPECT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("art")));
@@ -102,12 +113,10 @@ protected:
         const TRvPoseLibraryPtr Poses_ = RvLoadPoses(Dir.path());
         TRvMovement M;
         M.Pose = QJsonObject{{QStringLiteral("pattern"), QStringLiteral("probe")}, {QStringLiteral("props"), Props}};
-        M.Primary = {34};
+        M.Primary = Primary;
         TRvMovementReport R;
         RvDrawMovement(*Poses_, *Figure, M, 1, &R);
-        if (Poses)
-            *Poses = R.Poses;
-        return R.Faults;
+        return R;
     }
     TRvFigurePtr Figure = RvLoadFigure(DataDir);
 };
@@ -241,6 +250,47 @@ TEST_F(PictureChecks, PadsThatMoveOrAreSatOnAtTheBottomHoldTheirPart)
         ASSERT_FALSE(P.isEmpty());
         const QStringList Got = Faults(P, QJsonArray{QStringLiteral("machine")});
         EXPECT_EQ(ChecksOf(Got).join(u','), QLatin1String(Rw.Checks)) << Got.join(u'\n').toStdString();
+    }
+}
+
+// The handle of a machine's lever swings on a circle about the pivot: the
+// arrow follows that circle (radius the lever's length), not the path the
+// blended joint angles would give. Here the elbow bends as the arm swings
+// back, which puts the blended path some 18 units inside the circle.
+TEST_F(PictureChecks, ALeverHandleArrowFollowsTheLeversArc)
+{
+    const TRvMovementReport R = Draw(Parse(R"({"side": {"start": {"arm": 0, "forearm": 0, "hand": 0},
+        "end": {"arm": -70, "forearm": 80, "hand": 80}, "place": {"machine": {"pivot": ["shoulder", 100, 102.96]}}}})"),
+                                     QJsonArray{QStringLiteral("machine")});
+    ASSERT_TRUE(R.Faults.isEmpty()) << R.Faults.join(u'\n').toStdString();
+    ASSERT_GE(R.Arrow.size(), 5);
+    // The circle through the arrow's first, middle and last points.
+    const QPointF A = R.Arrow.first(), B = R.Arrow[R.Arrow.size() / 2], C = R.Arrow.last();
+    const double D = 2 * (A.x() * (B.y() - C.y()) + B.x() * (C.y() - A.y()) + C.x() * (A.y() - B.y()));
+    ASSERT_GT(std::abs(D), 1e-6) << "the arrow is straight";
+    const auto Sq = [](QPointF P) { return P.x() * P.x() + P.y() * P.y(); };
+    const QPointF O((Sq(A) * (B.y() - C.y()) + Sq(B) * (C.y() - A.y()) + Sq(C) * (A.y() - B.y())) / D,
+                    (Sq(A) * (C.x() - B.x()) + Sq(B) * (A.x() - C.x()) + Sq(C) * (B.x() - A.x())) / D);
+    const double Radius = std::hypot(A.x() - O.x(), A.y() - O.y());
+    EXPECT_NEAR(Radius, 110.86 * R.Zoom, 1.0);
+    for (const QPointF &P : R.Arrow)
+        EXPECT_NEAR(std::hypot(P.x() - O.x(), P.y() - O.y()), Radius, 0.5);
+}
+
+// A front view may be drawn from behind (a bent-over lifter seen head-on
+// shows the top of the back) or from the front, whatever the muscles say.
+TEST_F(PictureChecks, AFrontViewIsSeenFromTheSideItNames)
+{
+    const struct { const char *Seen; int Muscle; bool Back; } Cases[] = {
+        {nullptr, 34, false}, {"back", 34, true}, {nullptr, 32, true}, {"front", 32, false},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(std::string(C.Seen ? C.Seen : "-") + " " + std::to_string(C.Muscle));
+        QJsonObject Front = Parse(R"({"start": {"forearm": 0}, "end": {"forearm": 140}})");
+        if (C.Seen)
+            Front.insert(QStringLiteral("seen"), QLatin1String(C.Seen));
+        const TRvMovementReport R = Draw(QJsonObject{{QStringLiteral("front"), Front}}, {}, QStringLiteral("front"), {C.Muscle});
+        EXPECT_EQ(R.Back, C.Back);
     }
 }
 

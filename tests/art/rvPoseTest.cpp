@@ -128,8 +128,10 @@ TEST_F(MovementPictures, EveryExerciseShowsTwoPosesItsPropsAndItsPrimaryMuscles)
         EXPECT_GE(CountColour(Img, RvWorkedPrimaryRgb), 12) << "too little strong tint";
         if (!Hold)
             EXPECT_GE(CountColour(Img, RvLeaderRgb, 40), 12) << "no load path arrow";
-        // The drawing fills the frame with a small margin.
-        EXPECT_GE(qMax(R.Content.width(), R.Content.height()), 180);
+        // The drawing fills the frame with a small margin, unless it is so
+        // compact that filling would draw its figure far larger than the others.
+        EXPECT_TRUE(qMax(R.Content.width(), R.Content.height()) >= 180 || R.Zoom >= 0.75 - 1e-9);
+        EXPECT_LE(R.Zoom, 0.75 + 1e-9) << "compact drawing blown up";
         EXPECT_TRUE(QRectF(1, 1, 198, 198).contains(R.Content)) << "drawing runs off the frame";
     }
 }
@@ -163,7 +165,7 @@ TEST_F(MovementPictures, EveryPatternDrawsWithEveryProp)
             const QImage Img = RvDrawMovement(*FPoses, *FFigure, Movement(Pose, {36}, {}), 1, &R);
             EXPECT_EQ(R.Poses, 2);
             EXPECT_GE(CountColour(Img, RvLeaderRgb, 40), 12) << "no load path arrow";
-            EXPECT_GE(qMax(R.Content.width(), R.Content.height()), 180);
+            EXPECT_TRUE(qMax(R.Content.width(), R.Content.height()) >= 180 || R.Zoom >= 0.75 - 1e-9);
             if (WithProps)
                 for (const QString &P : Props)
                     EXPECT_TRUE(R.Props.contains(P)) << "prop " << P.toStdString() << " not drawn";
