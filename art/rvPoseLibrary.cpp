@@ -199,7 +199,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("track"), QStringLiteral("fixed"), QStringLiteral("ground"),
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
-                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant")};
+                         QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
+                         QStringLiteral("reach")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -254,6 +255,28 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                 Fail(Item + QStringLiteral("/plant"), QStringLiteral("\"%1\" is not the end of a limb (%2, with 2 for limb 2)")
                                                         .arg(J.toString(), Ends.join(QStringLiteral(", "))));
             B.Plant << J.toString();
+        }
+    }
+    if (O.contains(QStringLiteral("reach"))) {
+        // A hand or foot of a frame reaching a point of the same frame (the
+        // far hand on the near hand's handle, a hand on the other shoulder).
+        static const QStringList Ends = {QStringLiteral("wrist"), QStringLiteral("hand"), QStringLiteral("ankle"),
+                                         QStringLiteral("heel"), QStringLiteral("toe")};
+        const QString RI = Item + QStringLiteral("/reach");
+        B.Reach = Obj(O.value(QStringLiteral("reach")), RI);
+        for (auto F = B.Reach.begin(); F != B.Reach.end(); ++F) {
+            if (F.key() != QLatin1String("start") && F.key() != QLatin1String("end"))
+                Fail(RI, QStringLiteral("unknown frame \"%1\" (start or end)").arg(F.key()));
+            const QJsonObject J = Obj(F.value(), RI + u'/' + F.key());
+            for (auto It = J.begin(); It != J.end(); ++It) {
+                QString N = It.key();
+                if (N.endsWith(u'2'))
+                    N.chop(1);
+                if (!Ends.contains(N))
+                    Fail(RI + u'/' + F.key(), QStringLiteral("\"%1\" is not the end of a limb (%2, with 2 for limb 2)")
+                                                  .arg(It.key(), Ends.join(QStringLiteral(", "))));
+                CheckPoint(It.value(), RI + u'/' + F.key() + u'/' + It.key());
+            }
         }
     }
     if (O.contains(QStringLiteral("hold"))) {

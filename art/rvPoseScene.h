@@ -176,6 +176,7 @@ struct TDrawer {
     void AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &Edge, bool Legs);
     QStringList Faults() const;
     void PlantLimbs();
+    void ReachPoints();
     bool ReachLimbs(int F, const QList<QPair<QString, QPointF>> &Reach, bool Slide);
     QStringList Unmet;         // contacts a frame cannot meet
 };

@@ -33,6 +33,7 @@ struct TResolved {
     QString Fixed;
     QStringList Ground;
     QStringList Plant;
+    QJsonObject Reach;
 };
 
 // Direction of an angle on the picture: 0 straight down, 90 forwards.
