@@ -386,6 +386,13 @@ void TDrawer::AddStatic()
                 if (std::abs(X - Pl.x()) > 8)
                     Scene.Fill(Bar(QPointF(X, Pl.y() - 6), Pl + QPointF(0, -6), 6), SteelLight, Steel, 1.0, false, LBack);
             }
+            if (C.value(QStringLiteral("far")).toBool()) {
+                // A column beside the lifter, seen from the side behind the
+                // body: drawn at the back, the body passes in front of it.
+                Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack - 1);
+                Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LBack);
+                continue;
+            }
             Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
             Solids << TSolid{QStringLiteral("the cable column"), Scene.Items.last().Path};
             Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LFront);

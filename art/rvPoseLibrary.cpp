@@ -328,6 +328,10 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
                 } else if (S.key() == QLatin1String("none") || S.key() == QLatin1String("size") || S.key() == QLatin1String("roller")) {
+                } else if (S.key() == QLatin1String("far")) {
+                    // A cable column beside the lifter, seen behind the body.
+                    if (!S.value().isBool())
+                        Fail(PI + u'/' + S.key(), QStringLiteral("true or false expected"));
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }
