@@ -76,6 +76,8 @@ QStringList TDrawer::Faults() const
         QPointF Along = Rs.B - Rs.A;
         const double Len = std::hypot(Along.x(), Along.y());
         for (int F = First; F < 2; ++F) {
+            if (Rs.Frame >= 0 && F != Rs.Frame)
+                continue;
             double Gap = 1e9, Depth = -1e9;
             for (int I = 0; I <= 8; ++I) {
                 const double T = Rs.T0 + (Rs.T1 - Rs.T0) * I / 8.0;
