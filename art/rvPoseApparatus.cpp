@@ -241,8 +241,8 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         const QPointF B = P.A[S] + P.D[S] * (T1 * P.Len[S]) + Side * (W + 0.5);
         const double Thick = 10;
         Rests << TRest{QStringLiteral("pad"), S, T0, T1, Front2, A, B, Side};
-        if (&P == &Pose[0])
-            Rests.last().Frame = 0;   // put under the start pose: the end pose may rise off it (a sit-up)
+        if (O.value(QStringLiteral("lifts")).toBool())
+            Rests.last().Frame = &P == &Pose[0] ? 0 : 1;   // the other pose rises off it (a sit-up)
         QPainterPath Top;
         Top.moveTo(A);
         Top.lineTo(B);

@@ -323,7 +323,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         const QJsonObject PO = Obj(Pad, PI);
                         CheckKeys(PO, PI + QStringLiteral("/pads"), {QStringLiteral("on"), QStringLiteral("t"),
                                                                      QStringLiteral("side"), QStringLiteral("legs"),
-                                                                     QStringLiteral("frame")});
+                                                                     QStringLiteral("frame"), QStringLiteral("lifts")});
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }

@@ -88,7 +88,7 @@ struct TRest {
     bool FrontSide = false;   // the part's front edge lies on it (else its back)
     QPointF A, B;             // the pad's top, under the part
     QPointF Into;             // unit direction from the top into the pad
-    int Frame = -1;           // the only frame that rests on it ("frame": "start"), or -1 for both
+    int Frame = -1;           // the only frame that rests on it ("lifts": true), or -1 for both
 };
 // A moving part of an apparatus that turns about a pivot (a machine's lever,
 // a landmine's bar): its length must stay the same.
