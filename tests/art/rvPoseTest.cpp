@@ -151,7 +151,7 @@ TEST_F(MovementPictures, EveryPatternDrawsWithEveryProp)
 {
     const QJsonObject Patterns = FLibrary[QStringLiteral("patterns")].toObject();
     const QStringList Props = FLibrary[QStringLiteral("props")].toObject().keys();
-    EXPECT_EQ(Patterns.size(), 76);
+    EXPECT_EQ(Patterns.size(), 79);
     for (auto It = Patterns.begin(); It != Patterns.end(); ++It) {
         SCOPED_TRACE(It.key().toStdString());
         for (const bool WithProps : {false, true}) {
