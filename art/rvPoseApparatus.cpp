@@ -326,6 +326,8 @@ void TDrawer::AddPads(const QJsonArray &Pads, const QColor &Fill, const QColor &
         Rests << TRest{QStringLiteral("pad"), S, T0, T1, Front2, A, B, Side};
         if (StartOnly)
             Rests.last().Frame = 0;
+        if (O.value(QStringLiteral("lifts")).toBool())
+            Rests.last().Frame = &P == &Pose[0] ? 0 : 1;   // the other pose rises off it (a sit-up)
         QPainterPath Top;
         Top.moveTo(A);
         Top.lineTo(B);
@@ -566,6 +568,13 @@ void TDrawer::AddStatic()
                     X = 2 * MidX - X;
                 if (std::abs(X - Pl.x()) > 8)
                     Scene.Fill(Bar(QPointF(X, Pl.y() - 6), Pl + QPointF(0, -6), 6), SteelLight, Steel, 1.0, false, LBack);
+            }
+            if (C.value(QStringLiteral("far")).toBool()) {
+                // A column beside the lifter, seen from the side behind the
+                // body: drawn at the back, the body passes in front of it.
+                Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack - 1);
+                Scene.Fill(Disc(Pl, 5), SteelLight, Steel, 1.0, false, LBack);
+                continue;
             }
             Scene.Fill(RoundRect(QRectF(X - 6, Top, 12, Bottom - Top), 2), QColor(0xE2E4E8), Steel, 1.0, false, LBack);
             Solids << TSolid{QStringLiteral("the cable column"), Scene.Items.last().Path};

@@ -200,7 +200,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("place"), QStringLiteral("tilt"), QStringLiteral("hands"),
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
                          QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
-                         QStringLiteral("lift"), QStringLiteral("seen")};
+                         QStringLiteral("lift"), QStringLiteral("seen"),
+                         QStringLiteral("reach")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -261,6 +262,28 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
             B.Plant << J.toString();
         }
     }
+    if (O.contains(QStringLiteral("reach"))) {
+        // A hand or foot of a frame reaching a point of the same frame (the
+        // far hand on the near hand's handle, a hand on the other shoulder).
+        static const QStringList Ends = {QStringLiteral("wrist"), QStringLiteral("hand"), QStringLiteral("ankle"),
+                                         QStringLiteral("heel"), QStringLiteral("toe")};
+        const QString RI = Item + QStringLiteral("/reach");
+        B.Reach = Obj(O.value(QStringLiteral("reach")), RI);
+        for (auto F = B.Reach.begin(); F != B.Reach.end(); ++F) {
+            if (F.key() != QLatin1String("start") && F.key() != QLatin1String("end"))
+                Fail(RI, QStringLiteral("unknown frame \"%1\" (start or end)").arg(F.key()));
+            const QJsonObject J = Obj(F.value(), RI + u'/' + F.key());
+            for (auto It = J.begin(); It != J.end(); ++It) {
+                QString N = It.key();
+                if (N.endsWith(u'2'))
+                    N.chop(1);
+                if (!Ends.contains(N))
+                    Fail(RI + u'/' + F.key(), QStringLiteral("\"%1\" is not the end of a limb (%2, with 2 for limb 2)")
+                                                  .arg(It.key(), Ends.join(QStringLiteral(", "))));
+                CheckPoint(It.value(), RI + u'/' + F.key() + u'/' + It.key());
+            }
+        }
+    }
     if (O.contains(QStringLiteral("hold"))) {
         if (!O.value(QStringLiteral("hold")).isBool())
             Fail(Item + QStringLiteral("/hold"), QStringLiteral("true or false expected"));
@@ -313,7 +336,8 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                         const QJsonObject PO = Obj(Pad, PI);
                         CheckKeys(PO, PI + QStringLiteral("/pads"), {QStringLiteral("on"), QStringLiteral("t"),
                                                                      QStringLiteral("side"), QStringLiteral("legs"),
-                                                                     QStringLiteral("frame"), QStringLiteral("width")});
+                                                                     QStringLiteral("frame"), QStringLiteral("width"),
+                                                                     QStringLiteral("lifts")});
                         if (SegIndex(PO.value(QStringLiteral("on")).toString()) < 0)
                             Fail(PI + QStringLiteral("/pads"), QStringLiteral("\"on\" must name a segment"));
                     }
@@ -336,6 +360,10 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                     const QJsonArray Xs = S.value().toArray();
                     if (Xs.size() != 2 || !Xs[0].isDouble() || !Xs[1].isDouble() || Xs[0].toDouble() >= Xs[1].toDouble())
                         Fail(PI + QStringLiteral("/posts"), QStringLiteral("two numbers expected, the post behind the hands first"));
+                } else if (S.key() == QLatin1String("far")) {
+                    // A cable column beside the lifter, seen behind the body.
+                    if (!S.value().isBool())
+                        Fail(PI + u'/' + S.key(), QStringLiteral("true or false expected"));
                 } else {
                     CheckPoint(S.value(), PI + u'/' + S.key());
                 }

@@ -66,6 +66,7 @@ struct TBlock {
     QJsonObject FixedOn;       // or a point on a part ({"on", "t", "u"}), where a part rolls on an edge
     QStringList Ground = {QStringLiteral("foot"), QStringLiteral("foot2")};
     QStringList Plant;         // hand or foot joints the start pose reaches to where the end pose has them
+    QJsonObject Reach;         // {"start": {joint: point}, "end": {...}}: a hand or foot turned to reach a point of its own frame
     bool HasLoad = false, HasTrack = false;
     int Hands = 2;             // hands that hold the load
     bool Line = false;         // the arrow runs straight instead of following the joints

@@ -251,6 +251,27 @@ void TDrawer::PlantLimbs()
     MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
 }
 
+// Each frame's "reach" turns a hand or foot to a point of that frame (the far
+// hand onto the near hand's grip, a hand tapping the other shoulder); the end
+// frame first, then the start frame is put back on the fixed joint.
+void TDrawer::ReachPoints()
+{
+    bool Any = false;
+    for (int F : {1, 0}) {
+        // One limb after the other (hand before hand2), so that a limb may
+        // reach a point of a limb placed before it.
+        const QJsonObject J = R.Reach.value(QLatin1String(F == 0 ? "start" : "end")).toObject();
+        for (auto It = J.begin(); It != J.end(); ++It) {
+            if (!ReachLimbs(F, {qMakePair(It.key(), Point(It.value(), F))}, false))
+                continue;
+            Pose[F] = MakePose(Lib, R.Angles[F], R.Len[F], R.Shrug[F], Front);
+            Any = true;
+        }
+    }
+    if (Any)
+        MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+}
+
 // Turns the limbs of frame F so that each named hand or foot reaches its
 // target; Slide lets a hand slide along a vertical rail until the arm
 // reaches. True when an angle changed.
@@ -339,6 +360,7 @@ void TDrawer::Build()
     for (int F = 0; F < 2; ++F)
         Pose[F] = MakePose(Lib, R.Angles[F], R.Len[F], R.Shrug[F], Front);
     MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
+    ReachPoints();
     if (R.Hold)
         Pose[0] = Pose[1];
 

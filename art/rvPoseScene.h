@@ -89,7 +89,7 @@ struct TRest {
     QPointF A, B;             // the pad's top, under the part
     QPointF Into;             // unit direction from the top into the pad
     int Frame = -1;           // the one frame the part rests there (a carriage moving with the body, a
-                              // body rolling over a pad), -1 both
+                              // body rolling over a pad, a pad the other pose rises off), -1 both
 };
 // A moving part of an apparatus that turns about a pivot (a machine's lever,
 // a landmine's bar): its length must stay the same.
@@ -181,6 +181,7 @@ struct TDrawer {
     void AddGluteHam();
     QStringList Faults() const;
     void PlantLimbs();
+    void ReachPoints();
     bool ReachLimbs(int F, const QList<QPair<QString, QPointF>> &Reach, bool Slide);
     QStringList Unmet;         // contacts a frame cannot meet
 };

@@ -38,6 +38,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
     if (O.contains(QStringLiteral("fixed"))) { B.Fixed = Part.Fixed; B.FixedOn = Part.FixedOn; }
     if (O.contains(QStringLiteral("ground"))) B.Ground = Part.Ground;
     if (O.contains(QStringLiteral("plant"))) B.Plant = Part.Plant;
+    if (O.contains(QStringLiteral("reach"))) B.Reach = Part.Reach;
     if (O.contains(QStringLiteral("tilt"))) B.Tilt = Part.Tilt;
     if (O.contains(QStringLiteral("hands"))) B.Hands = Part.Hands;
     if (O.contains(QStringLiteral("path"))) B.Line = Part.Line;
@@ -127,6 +128,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     R.FixedOn = B.FixedOn;
     R.Ground = B.Ground;
     R.Plant = B.Plant;
+    R.Reach = B.Reach;
     return R;
 }
 

@@ -36,6 +36,7 @@ struct TResolved {
     QJsonObject FixedOn;   // when set, the fixed point lies on a part instead of at a joint
     QStringList Ground;
     QStringList Plant;
+    QJsonObject Reach;
 };
 
 // Direction of an angle on the picture: 0 straight down, 90 forwards.

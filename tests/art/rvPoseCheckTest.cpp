@@ -206,6 +206,39 @@ TEST_F(PictureChecks, APadThatMovesLiesUnderEachPose)
     EXPECT_EQ(Faults(Kneel(R"(, "frame": "each")"), Pad), QStringList());
 }
 
+
+// Keys that let a pose meet its contacts: a hand turned to reach a point of
+// its own frame, a cable column standing beside the lifter, a pad the end
+// pose rises off. Each sound pose passes; its broken twin fails one check.
+TEST_F(PictureChecks, ReachFarColumnAndLiftingPadsMeetTheirChecks)
+{
+    const struct { const char *Name, *Pattern, *Props, *Check; } Keys[] = {
+        {"the same frames twice: the hand does not move",
+         R"({"side": {"start": {"arm": 40}, "end": {"arm": 40}}})", "[]", "arrow"},
+        {"the end pose's hand reaches forward, so it moves",
+         R"({"side": {"start": {"arm": 40}, "end": {"arm": 40}, "reach": {"end": {"hand": ["shoulder", 100, 40]}}}})", "[]", ""},
+        {"a hand sent beyond arm's length",
+         R"({"side": {"start": {"arm": 0}, "end": {"arm": 40}, "reach": {"end": {"hand": ["shoulder", 300, 0]}}}})", "[]", "contact"},
+        {"pressing out from a column at the trunk",
+         R"({"side": {"start": {"arm": -10, "forearm": 125}, "end": {"arm": 84, "forearm": 86},
+            "place": {"cable": {"pulley": ["shoulder", 0, 30]}}}})", R"(["cable"])", "crossing"},
+        {"pressing out from a column beside the lifter",
+         R"({"side": {"start": {"arm": -10, "forearm": 125}, "end": {"arm": 84, "forearm": 86},
+            "place": {"cable": {"pulley": ["shoulder", 0, 30], "far": true}}}})", R"(["cable"])", ""},
+        {"sitting up off a bench only the start pose lies on",
+         R"({"side": {"fixed": "hip", "ground": [], "start": {"torso": -90, "head": -90, "thigh": 90, "shin": 90},
+            "end": {"torso": 170, "head": 170, "thigh": 90, "shin": 90},
+            "place": {"bench": {"pads": [{"on": "torso", "t": [0, 1], "side": "back", "frame": "start", "lifts": true}]}}}})",
+         R"(["bench"])", ""},
+    };
+    for (const auto &K : Keys) {
+        SCOPED_TRACE(K.Name);
+        const QJsonArray Props = QJsonDocument::fromJson(QByteArray(K.Props)).array();
+        const QStringList Got = Faults(Parse(K.Pattern), Props);
+        EXPECT_EQ(ChecksOf(Got), *K.Check ? QStringList{QLatin1String(K.Check)} : QStringList()) << Got.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
 {
     int Poses = 0;
