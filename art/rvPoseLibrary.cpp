@@ -185,6 +185,8 @@ void ReadFrame(const QJsonValue &V, const QString &Item, QHash<QString, double> 
             Out.insert(K, Num(It.value(), Item + u'/' + K, 0.05, 1.5));
         else if (K == QLatin1String("shrug"))
             Out.insert(K, Num(It.value(), Item + u'/' + K, -30, 30));
+        else if (K == QLatin1String("neck"))
+            Out.insert(K, Num(It.value(), Item + u'/' + K, -20, 20));
         else if (SegIndex(K) < 0)
             Fail(Item, QStringLiteral("unknown segment \"%1\"").arg(K));
         else

@@ -61,6 +61,7 @@ QPointF TDrawer::TrackPt(double K) const
         Len[S] = R.Len[0][S] + K * (R.Len[1][S] - R.Len[0][S]);
     }
     TPose P = MakePose(Lib, Ang, Len, R.Shrug[0] + K * (R.Shrug[1] - R.Shrug[0]), Front);
+    SlideHead(P, R.Neck[0] + K * (R.Neck[1] - R.Neck[0]));
     const QPointF Fix0 = FixedPoint(Lib, Front, Pose[0], R), Fix1 = FixedPoint(Lib, Front, Pose[1], R);
     MovePose(P, Fix0 + K * (Fix1 - Fix0) - FixedPoint(Lib, Front, P, R));
     TDrawer Tmp(Lib, Move);
@@ -375,6 +376,14 @@ void TDrawer::Build()
     };
     if (!R.Hold)
         PlantLimbs();
+    if (!qFuzzyIsNull(R.Neck[0]) || !qFuzzyIsNull(R.Neck[1])) {
+        // A neck drawn long (a chin tuck): the head slides once the limbs are
+        // placed, the start pose put back on the fixed point (which may lie on the head).
+        for (int F = 0; F < 2; ++F)
+            SlideHead(Pose[F], R.Neck[R.Hold ? 1 : F]);
+        if (!R.Hold)
+            MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
+    }
     if (!R.Ground.isEmpty() && !R.Floor && !R.Hold && qFuzzyIsNull(R.Move.y()))
         MovePose(Pose[0], QPointF(0, Lowest(1) - Lowest(0)));
 

@@ -111,6 +111,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
                                                                                               : 1.0;
         }
         R.Shrug[F] = Frame.value(QStringLiteral("shrug"), 0);
+        R.Neck[F] = Frame.value(QStringLiteral("neck"), 0);
     }
     R.Hands = B.Hands;
     R.Line = B.Line;
@@ -174,6 +175,15 @@ void MovePose(TPose &P, QPointF By)
         P.A[S] += By;
         P.B[S] += By;
     }
+}
+
+void SlideHead(TPose &P, double Neck)
+{
+    if (qFuzzyIsNull(Neck))
+        return;
+    const QPointF By = P.D[STorso] * Neck;
+    P.A[SHead] += By;
+    P.B[SHead] += By;
 }
 
 const TProfile &OutlineOf(const TRvPoseLibrary &Lib, bool Front, int S)

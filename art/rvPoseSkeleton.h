@@ -22,6 +22,7 @@ struct TResolved {
     double Angles[2][SCount] = {};
     double Len[2][SCount] = {};
     double Shrug[2] = {};
+    double Neck[2] = {};   // the head slid out along the line of the trunk
     int Hands = 2;
     bool Line = false;
     bool Hold = false;
@@ -45,6 +46,9 @@ QPointF Dir(double Deg);
 TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &ViewName);
 TPose MakePose(const TRvPoseLibrary &Lib, const double *Ang, const double *Len, double Shrug, bool Front);
 void MovePose(TPose &P, QPointF By);
+// Slides the head this far out along the line of the trunk (negative: in):
+// a neck drawn long, the back of the head sliding along the floor.
+void SlideHead(TPose &P, double Neck);
 const TProfile &OutlineOf(const TRvPoseLibrary &Lib, bool Front, int S);
 // Half-widths of a profile at T (front, back), clamped at the ends.
 QPair<double, double> WidthAt(const TProfile &Pr, double T);

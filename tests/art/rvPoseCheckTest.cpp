@@ -248,6 +248,28 @@ TEST_F(PictureChecks, AHoldShowsOnePoseAndNeedsNoArrow)
     EXPECT_EQ(Poses, 2);
 }
 
+// Lying with the head on the floor, the chin drawn in: nodding about the base
+// of the neck lifts the back of the head off the floor, a neck drawn long
+// ("neck") slides the head along the floor instead, far enough for an arrow.
+TEST_F(PictureChecks, ANeckDrawnLongKeepsTheHeadOnTheFloor)
+{
+    const char *Tuck = R"({"side": {"fixed": "hip", "ground": ["torso", "head"], "load": null, "track": %1,
+        "start": {"torso": -90, "head": -80, "arm": 88, "forearm": 90, "thigh": 140, "shin": 38},
+        "end": {"torso": -90, %2, "arm": 88, "forearm": 90, "thigh": 140, "shin": 38}}})";
+    const struct { const char *Name, *Track, *End, *Checks; } Rows[] = {
+        {"nodding in place", R"(["crown", 0, 0])", R"("head": -94)", "contact"},
+        {"sliding back along the floor", R"({"on": "head", "t": 0.3, "u": 1.0})", R"("head": -88, "neck": 15)", ""},
+        {"too small a slide to show", R"({"on": "head", "t": 0.3, "u": 1.0})", R"("head": -84, "neck": 4)", "arrow"},
+    };
+    for (const auto &Rw : Rows) {
+        SCOPED_TRACE(Rw.Name);
+        const QJsonObject P = Parse(QString::fromLatin1(Tuck).arg(QLatin1String(Rw.Track), QLatin1String(Rw.End)).toLatin1().constData());
+        ASSERT_FALSE(P.isEmpty());
+        const QStringList Got = Faults(P, QJsonArray{QStringLiteral("mat")});
+        EXPECT_EQ(ChecksOf(Got).join(u','), QLatin1String(Rw.Checks)) << Got.join(u'\n').toStdString();
+    }
+}
+
 // A wrist roller's hands stay put; its arrow is the plate's climb as the rope
 // winds on, long enough only when the rope shortens by more than a little.
 TEST_F(PictureChecks, AWristRollersArrowIsThePlatesClimb)
