@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString DataDir = QStringLiteral(RV_DATA_DIR);
@@ -133,6 +135,37 @@ TEST_F(MovementPictures, EveryExerciseShowsTwoPosesItsPropsAndItsPrimaryMuscles)
         EXPECT_TRUE(qMax(R.Content.width(), R.Content.height()) >= 180 || R.Zoom >= 0.75 - 1e-9);
         EXPECT_LE(R.Zoom, 0.75 + 1e-9) << "compact drawing blown up";
         EXPECT_TRUE(QRectF(1, 1, 198, 198).contains(R.Content)) << "drawing runs off the frame";
+    }
+}
+
+// A lunge or split squat is shown in its lifting phase: from the bottom
+// (faint) up to standing (solid), the arrow climbing. A forward lunge pushes
+// back to where it stood, a reverse lunge stands up onto its front foot, a
+// split squat rises in place. Side views face to the right.
+TEST_F(MovementPictures, LungesAndSplitSquatsRiseFromTheBottom)
+{
+    enum EWay { Back, Ahead, InPlace, Any };
+    const struct { int Id; EWay Way; } Cases[] = {
+        {340, Back}, {344, Back}, {350, Back},                                  // forward lunges
+        {172, Ahead}, {184, Ahead}, {393, Ahead},                               // reverse lunges
+        {170, InPlace}, {341, InPlace}, {343, InPlace}, {349, InPlace}, {353, InPlace},   // split squats
+        {162, Any}, {163, Any}, {175, Any}, {359, Any}, {400, Any},             // lateral, curtsy, Cossack, sissy
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE("exercise " + std::to_string(C.Id));
+        const auto It = std::find_if(FExercises.cbegin(), FExercises.cend(), [&](const TExercise &E) { return E.Id == C.Id; });
+        ASSERT_NE(It, FExercises.cend());
+        TRvMovementReport R;
+        RvDrawMovement(*FPoses, *FFigure, Movement(It->Pose, It->Primary, It->Secondary), 1, &R);
+        ASSERT_GE(R.Arrow.size(), 2);
+        const QPointF D = R.Arrow.last() - R.Arrow.first();
+        EXPECT_LT(D.y(), -12) << "the arrow does not climb";
+        if (C.Way == Back)
+            EXPECT_LT(D.x(), -12) << "a forward lunge ends back on its starting spot";
+        if (C.Way == Ahead)
+            EXPECT_GT(D.x(), 4) << "a reverse lunge stands up onto its front foot";
+        if (C.Way == InPlace)
+            EXPECT_LT(qAbs(D.x()), 0.3 * -D.y()) << "a split squat rises in place";
     }
 }
 
