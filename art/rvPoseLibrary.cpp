@@ -203,7 +203,7 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
                          QStringLiteral("move"), QStringLiteral("floor"), QStringLiteral("path"),
                          QStringLiteral("needs"), QStringLiteral("hold"), QStringLiteral("plant"),
                          QStringLiteral("lift"), QStringLiteral("seen"),
-                         QStringLiteral("reach")};
+                         QStringLiteral("reach"), QStringLiteral("headOver")};
     if (Full)
         Known << QStringLiteral("vary");
     CheckKeys(O, Item, Known);
@@ -296,6 +296,11 @@ void ReadBlock(const QJsonObject &O, const QString &Item, const QStringList &Pro
         if (Seen != QLatin1String("front") && Seen != QLatin1String("back"))
             Fail(Item + QStringLiteral("/seen"), QStringLiteral("\"front\" or \"back\" expected"));
         B.Seen = Seen == QLatin1String("back") ? -1 : 1;
+    }
+    if (O.contains(QStringLiteral("headOver"))) {
+        if (!O.value(QStringLiteral("headOver")).isBool())
+            Fail(Item + QStringLiteral("/headOver"), QStringLiteral("true or false expected"));
+        B.HeadOver = O.value(QStringLiteral("headOver")).toBool();
     }
     if (O.contains(QStringLiteral("hands")))
         B.Hands = int(Num(O.value(QStringLiteral("hands")), Item + QStringLiteral("/hands"), 1, 2));

@@ -76,6 +76,7 @@ struct TBlock {
     std::optional<double> Floor;   // floor below the fixed joint, when no part stands on it
     double Lift = 0;           // the tracked point's path bows this far up midway (a flight); negative dips
     int Seen = 0;              // a front view seen from the front (1) or from behind (-1); 0: by the muscles
+    bool HeadOver = false;     // front view: the head drawn over the trunk (hanging in front of a bent-over chest)
 };
 
 struct TPatternView {

@@ -90,6 +90,11 @@ void TDrawer::Figure(int F)
         Groups = {{{SThigh1, SShin1, SFoot1, SThigh2, SShin2, SFoot2, STorso, SHead}, LBody, false},
                   {{SArm2, SFore2, SHand2}, LNearArm, false},
                   {{SArm1, SFore1, SHand1}, LNearArm + 1, false}};
+        // A head hanging in front of a bent-over trunk keeps its own outline.
+        if (R.HeadOver) {
+            Groups[0].Segs.removeOne(SHead);
+            Groups.insert(1, {{SHead}, LBody, false});
+        }
     } else {
         Groups = {{{SThigh2, SShin2, SFoot2}, LFarLegs, true},
                   {{SArm2, SFore2, SHand2}, LFarArm, true},

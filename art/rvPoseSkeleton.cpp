@@ -48,6 +48,7 @@ static void ApplyBlock(const QJsonObject &O, const TRvPoseLibrary &Lib, TBlock &
     if (O.contains(QStringLiteral("floor"))) B.Floor = Part.Floor;
     if (O.contains(QStringLiteral("lift"))) B.Lift = Part.Lift;
     if (O.contains(QStringLiteral("seen"))) B.Seen = Part.Seen;
+    if (O.contains(QStringLiteral("headOver"))) B.HeadOver = Part.HeadOver;
     for (auto It = Part.Place.begin(); It != Part.Place.end(); ++It)
         B.Place.insert(It.key(), It.value());
 }
@@ -121,6 +122,7 @@ TResolved Resolve(const TRvPoseLibrary &Lib, const QJsonObject &Pose, QString &V
     R.Floor = B.Floor;
     R.Lift = B.Lift;
     R.Seen = B.Seen;
+    R.HeadOver = B.HeadOver;
     R.Load = B.HasLoad ? B.Load : QJsonObject{{QStringLiteral("at"), QJsonArray{QStringLiteral("hand"), 0, 0}}};
     R.HasLoad = !R.Load.isEmpty();
     R.Track = B.HasTrack ? B.Track : R.Load;

@@ -31,6 +31,7 @@ struct TResolved {
     std::optional<double> Floor;
     double Lift = 0;
     int Seen = 0;
+    bool HeadOver = false;
     QJsonObject Load, Track, Place;
     bool HasLoad = true;
     QString Fixed;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,7 +99,7 @@ protected:
     }
     // The report of the picture of a pattern of one view.
     TRvMovementReport Draw(const QJsonObject &Pattern, const QJsonArray &Props, const QString &View = QStringLiteral("side"),
-                           const QList<int> &Primary = {34})
+                           const QList<int> &Primary = {34}, QImage *Img = nullptr)
     {
         QJsonObject Lib = ReadJson(DataDir + QStringLiteral("/art/poses.json"));
         QJsonObject P = Pattern;
@@ -115,7 +116,9 @@ protected:
         M.Pose = QJsonObject{{QStringLiteral("pattern"), QStringLiteral("probe")}, {QStringLiteral("props"), Props}};
         M.Primary = Primary;
         TRvMovementReport R;
-        RvDrawMovement(*Poses_, *Figure, M, 1, &R);
+        const QImage Drawn = RvDrawMovement(*Poses_, *Figure, M, 1, &R);
+        if (Img)
+            *Img = Drawn;
         return R;
     }
     TRvFigurePtr Figure = RvLoadFigure(DataDir);
@@ -396,6 +399,34 @@ TEST(ShippedPictureChecks, OnlyKnownFaults)
             EXPECT_TRUE(Rules.KnownFaults.value(Id).contains(F.section(u':', 0, 0)))
                 << Name.toStdString() << ": " << F.toStdString();
     }
+}
+
+// Seen head-on, a bent-over lifter's head hangs in front of the trunk: with
+// "headOver" its outline shows over the body instead of melting into it.
+TEST_F(PictureChecks, AHeadHangingInFrontOfTheTrunkKeepsItsOutline)
+{
+    const auto Pattern = [](bool Over) {
+        QJsonObject Frame = Parse(R"({"torso.len": 0.3, "head": 0, "head.len": 0.85, "arm": 2})");
+        QJsonObject End = Frame;
+        End.insert(QStringLiteral("arm"), 88);
+        QJsonObject Block{{QStringLiteral("start"), Frame}, {QStringLiteral("end"), End}};
+        if (Over)
+            Block.insert(QStringLiteral("headOver"), true);
+        return QJsonObject{{QStringLiteral("front"), Block}};
+    };
+    const auto Dark = [](const QImage &I) {
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X)
+                N += qGray(I.pixel(X, Y)) < 140 && qAlpha(I.pixel(X, Y)) > 200;
+        return N;
+    };
+    QImage Melted, Outlined;
+    EXPECT_EQ(Draw(Pattern(false), {}, QStringLiteral("front"), {34}, &Melted).Faults, QStringList());
+    EXPECT_EQ(Draw(Pattern(true), {}, QStringLiteral("front"), {34}, &Outlined).Faults, QStringList());
+    ASSERT_EQ(Melted.size(), Outlined.size());
+    // The head's own outline: a ring of dark pixels, at least its width again.
+    EXPECT_GT(Dark(Outlined), Dark(Melted) + 40);
 }
 
 }   // namespace

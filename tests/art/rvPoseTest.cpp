@@ -227,7 +227,7 @@ TEST_F(MovementPictures, FrontViewPatternsTurnToShowBackMuscles)
 // mat shows all round the figure, not as a strip along a floor line.
 TEST_F(MovementPictures, AMatSeenFromAboveLiesUnderTheWholeBody)
 {
-    const QJsonObject Bare{{QStringLiteral("pattern"), QStringLiteral("archer-push-up")}};
+    const QJsonObject Bare{{QStringLiteral("pattern"), QStringLiteral("lying-fly")}};
     QJsonObject OnMat = Bare;
     OnMat.insert(QStringLiteral("props"), QJsonArray{QStringLiteral("mat")});
     const QRgb MatFill = qRgb(0xDC, 0xE7, 0xF3);
