@@ -265,9 +265,13 @@ void TDrawer::AddLoads(int F)
         Drawn << QStringLiteral("wrist-roller");
     }
     if (Uses("rings")) {
-        for (const QPointF &H : Both ? QList<QPointF>{L1, L2} : QList<QPointF>{L1}) {
+        for (int Limb : Both ? QList<int>{1, 2} : QList<int>{1}) {
+            const QPointF H = Limb == 1 ? L1 : L2;
             Scene.Line(Disc(H + QPointF(0, -2), 7), QColor(0x6B4E2E), 2.0, Ghost, LNearLoad);
-            Scene.Line(Segment(H + QPointF(0, -9), QPointF(H.x(), Scene.Bounds.top() - 10)), QColor(0x4E5563), 1.2, Ghost, LBack);
+            // Seen from the side the near ring's strap runs down beside the
+            // body, in front of the trunk and behind the near arm.
+            const int StrapLayer = !Front && Limb == 1 ? LBody + 5 : LBack;
+            Scene.Line(Segment(H + QPointF(0, -9), QPointF(H.x(), Scene.Bounds.top() - 10)), QColor(0x4E5563), 1.2, Ghost, StrapLayer);
         }
         Drawn << QStringLiteral("rings");
     }

@@ -238,6 +238,20 @@ TEST_F(MovementPictures, AMatSeenFromAboveLiesUnderTheWholeBody)
     EXPECT_LT(CountColour(RvDrawMovement(*FPoses, *FFigure, Movement(Bare, {17}, {}), 1), MatFill, 6), 100);
 }
 
+// Seen from the side, the near ring's strap runs down beside the body to the
+// ring at the hip: it shows over the trunk, not only above the head.
+TEST_F(MovementPictures, ARingStrapSeenFromTheSideRunsDownToTheRing)
+{
+    const QJsonObject Dip{{QStringLiteral("pattern"), QStringLiteral("dip")}, {QStringLiteral("props"), QJsonArray{QStringLiteral("rings")}}};
+    TRvMovementReport R;
+    const QImage Img = RvDrawMovement(*FPoses, *FFigure, Movement(Dip, {17}, {}), 2, &R);
+    ASSERT_TRUE(R.Props.contains(QStringLiteral("rings")));
+    // The ring hangs about half way down the picture; the strap's core
+    // pixels cover well over half of that height (hidden behind the body,
+    // only the piece above the head would show).
+    EXPECT_GE(CountColour(Img, qRgb(0x4E, 0x55, 0x63), 16), Img.height() * 3 / 10);
+}
+
 TEST_F(MovementPictures, SubMusclesHaveTheirOwnTint)
 {
     // Pairs the catalogue tells apart: each must light a different patch.
