@@ -480,41 +480,34 @@ void TDrawer::AddStatic()
             for (int I = 0; I < 6; ++I)
                 Scene.Fill(RoundRect(QRectF(StackAt.x() - 11, StackAt.y() - 14 - I * 9, 22, 7), 1.5), QColor(0x8C93A0), Steel, 0.6, false, LBack);
         }
-        for (int F = 0; F < 2; ++F) {
-            if (!M.contains(QStringLiteral("pivot")))
+        // The lever to the load, and a second one to the load of limb 2 (the
+        // other knee's pad of a seated hip machine), each about its own pivot.
+        const struct { const char *Key; int Limb; const char *Name; } Arms[] = {
+            {"pivot", 1, "the machine's lever"}, {"pivot2", 2, "the machine's second lever"}};
+        for (const auto &Arm : Arms) {
+            if (!M.contains(QLatin1String(Arm.Key)))
                 continue;
-            const QPointF Pivot = Point(M.value(QStringLiteral("pivot")), 1);
-            const QPointF Ld = LoadPt(F, 1);
-            if (F == 0)
-                Levers << TLever{QStringLiteral("the machine's lever"), {Pivot, Pivot}, {Ld, Ld}};
-            else
-                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
-            Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
-            if (Plates) {
-                // The plates on a sleeve just past the handle, seen through.
-                QPointF Dir = Ld - Pivot;
-                Dir /= qMax(1e-6, std::hypot(Dir.x(), Dir.y()));
-                QPainterPath Ring = Disc(Ld + Dir * 22, 26);
-                Ring.addEllipse(Ld + Dir * 22, 21, 21);
-                Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, F == 0, LFront - 1);
+            const QPointF Pivot = Point(M.value(QLatin1String(Arm.Key)), 1);
+            for (int F = 0; F < 2; ++F) {
+                const QPointF Ld = LoadPt(F, Arm.Limb);
+                if (F == 0)
+                    Levers << TLever{QLatin1String(Arm.Name), {Pivot, Pivot}, {Ld, Ld}};
+                else
+                    Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
+                Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
+                if (Plates && Arm.Limb == 1) {
+                    // The plates on a sleeve just past the handle, seen through.
+                    QPointF Dir = Ld - Pivot;
+                    Dir /= qMax(1e-6, std::hypot(Dir.x(), Dir.y()));
+                    QPainterPath Ring = Disc(Ld + Dir * 22, 26);
+                    Ring.addEllipse(Ld + Dir * 22, 21, 21);
+                    Scene.Fill(Ring, QColor(115, 122, 135, 170), Steel, 1.0, F == 0, LFront - 1);
+                }
+                Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8,
+                           F == 0, LFront - 1);
+                if (F == 1)
+                    Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
             }
-            Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
-            if (F == 1)
-                Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
-        }
-        // A second arm to the load of limb 2 (the other knee's pad of a
-        // seated hip machine), about a pivot of its own.
-        for (int F = 0; F < 2 && M.contains(QStringLiteral("pivot2")); ++F) {
-            const QPointF Pivot = Point(M.value(QStringLiteral("pivot2")), 1);
-            const QPointF Ld = LoadPt(F, 2);
-            if (F == 0)
-                Levers << TLever{QStringLiteral("the machine's second lever"), {Pivot, Pivot}, {Ld, Ld}};
-            else
-                Levers.last().Pivot[1] = Pivot, Levers.last().End[1] = Ld;
-            Scene.Fill(Bar(Pivot, Ld, 6), QColor(0x8C93A0), Steel, 1.0, F == 0, LFront - 1);
-            Scene.Fill(Disc(Ld, M.value(QStringLiteral("roller")).toBool() ? 9 : 5), QColor(0x4E5563), QColor(0x353A44), 0.8, F == 0, LFront - 1);
-            if (F == 1)
-                Scene.Fill(Disc(Pivot, 5), SteelLight, Steel, 1.0, false, LFront - 1);
         }
         Drawn << QStringLiteral("machine");
     }
