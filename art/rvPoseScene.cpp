@@ -275,7 +275,7 @@ void TDrawer::ReachPoints()
         }
     }
     if (Any)
-        MovePose(Pose[0], Joint(Lib, Front, Pose[1], R.Fixed) - Joint(Lib, Front, Pose[0], R.Fixed) - R.Move);
+        MovePose(Pose[0], FixedPoint(Lib, Front, Pose[1], R) - FixedPoint(Lib, Front, Pose[0], R) - R.Move);
 }
 
 // Turns the limbs of frame F so that each named hand or foot reaches its
