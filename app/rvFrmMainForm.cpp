@@ -103,7 +103,7 @@ void TFrmMain::CreateFrameControls()
     // ---- toolbar
     tbrMain = Named(new TRvToolBar(this), "tbrMain");
     tbrMain->setFixedHeight(26);
-    tbrMain->setFont(ArialPx(12));
+    tbrMain->setFont(ArialPxCaption(12));
     auto *Bar = new QHBoxLayout(tbrMain);
     Bar->setContentsMargins(0, 2, 0, 2);
     Bar->setSpacing(0);
@@ -155,7 +155,7 @@ void TFrmMain::CreateFrameControls()
 
     // ---- Welcome page: the main menu grid filling its panel
     pnlWelcomePage = Named(new TRvPanel(pgWelcome), "pnlWelcomePage");
-    pnlWelcomePage->setFont(ArialPx(16));   // the grid's font from its first measure on
+    pnlWelcomePage->setFont(ArialPxCaption(16));   // the grid's font from its first measure on
     PutOnPage(pgWelcome, pnlWelcomePage);
     auto *WelcomeLayout = new QVBoxLayout(pnlWelcomePage);
     WelcomeLayout->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +167,8 @@ void TFrmMain::CreateFrameControls()
     grdMainMenu->SetRowCount(4);
     grdMainMenu->SetFixedRows(1);
     grdMainMenu->SetDefaultRowHeight(36);
-    grdMainMenu->SetFont(ArialPx(16));
-    grdMainMenu->SetFixedFont(ArialPx(16));
+    grdMainMenu->SetFont(ArialPxCaption(16));
+    grdMainMenu->SetFixedFont(ArialPxCaption(16));
     grdMainMenu->SetCellColors(QColor(0xD6, 0xDF, 0xF7), QColor(0x23, 0x2F, 0x7B), QColor(0xD6, 0xDF, 0xF7));
     grdMainMenu->SetGridLines(false, true, true);
     grdMainMenu->SetColAlignment(0, Qt::AlignHCenter);

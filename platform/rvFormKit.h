@@ -22,6 +22,18 @@ inline QFont ArialPx(int Px, bool Bold = false)
     return F;
 }
 
+// Arial for the fixed captions of the first window (toolbar, main menu), all
+// plain Latin text: drawn from Arial's own glyphs, without the shaping step
+// Latin text does not need, so that the first paint looks up no fallback
+// fonts and starts no shaper. Text a user types or the catalogue brings
+// keeps ArialPx, which falls back for any character Arial lacks.
+inline QFont ArialPxCaption(int Px)
+{
+    QFont F = ArialPx(Px);
+    F.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
+    return F;
+}
+
 // Gives a control its member name as objectName.
 template <class T> T *Named(T *W, const char *Name)
 {

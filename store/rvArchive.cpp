@@ -136,13 +136,13 @@ QByteArray Inflate(const QByteArray &Packed)
     return Out;
 }
 
-QByteArray Deflate(const QByteArray &Plain)
+QByteArray Deflate(const QByteArray &Plain, int Level)
 {
     uLongf Len = compressBound(uLong(Plain.size()));
     QByteArray Out(qsizetype(Len), Qt::Uninitialized);
     const int Rc = compress2(reinterpret_cast<Bytef *>(Out.data()), &Len,
                              reinterpret_cast<const Bytef *>(Plain.constData()), uLong(Plain.size()),
-                             Z_DEFAULT_COMPRESSION);
+                             Level < 0 ? Z_DEFAULT_COMPRESSION : qMin(Level, int(Z_BEST_COMPRESSION)));
     if (Rc != Z_OK)
         throw ERvError(QStringLiteral("Compression failed (zlib error %1)").arg(Rc));
     Out.resize(qsizetype(Len));
@@ -386,7 +386,10 @@ QByteArray TZLibWriteArchive::Build() const
         Toc.append(I.Digest);
         Offset += I.Packed.size();
     }
-    const QByteArray TocPacked = RvZip::Deflate(Toc);
+    // The table is read at every start of the program and is mostly digests,
+    // which do not compress: kept in stored blocks, it costs a few kilobytes
+    // on disk and unpacks at the speed of a copy.
+    const QByteArray TocPacked = RvZip::Deflate(Toc, Z_NO_COMPRESSION);
 
     QByteArray Out;
     Out.reserve(TZLibReadArchive::HeaderSize + TocPacked.size() + Offset);

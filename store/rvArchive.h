@@ -112,8 +112,9 @@ QByteArray Inflate(const QByteArray &Packed);
 // default; tests lower it.
 qint64 MaxUnpackedSize();
 void SetMaxUnpackedSize(qint64 Bytes);
-// zlib stream at the default level (RFC 1950).
-QByteArray Deflate(const QByteArray &Plain);
+// zlib stream (RFC 1950) at the default level, or at Level 0 to 9 (0: stored
+// blocks, no compression).
+QByteArray Deflate(const QByteArray &Plain, int Level = -1);
 QByteArray Md5(const QByteArray &Data);
 QString Hex(const QByteArray &Digest);
 }

@@ -4,6 +4,9 @@
 //    same packed bytes; BM_ArchiveVsBare reports the ratio (bare / archive).
 //  - Loading the synthetic catalogue (20,000 exercises, 60,000 links, 2,000
 //    workouts of 4 days x 8 moves) and ten times that.
+//  - Opening an archive with the table of contents of the shipped pic.dat
+//    (1,604 pictures), the table as the writer keeps it (stored) and the same
+//    table deflated (BM_OpenPictureTable/0 and /1).
 //  - Loading 200,000 links of one exercise in the worst order against the
 //    same links already sorted (BM_LinksWorstVsSorted reports the ratio).
 #include "rvArchive.h"
@@ -16,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <random>
@@ -176,6 +180,40 @@ void BM_ArchiveVsBare(benchmark::State &State)
     State.counters["ratio"] = ArchiveSec > 0 ? BareSec / ArchiveSec : 0;
 }
 BENCHMARK(BM_ArchiveVsBare)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An archive named like pic.dat (four pictures for each of 401 exercises, tiny
+// entries), with its table of contents as written (stored) or, when Deflated,
+// deflated at the default level, the header made to match.
+QByteArray PictureTableArchive(bool Deflated)
+{
+    TZLibWriteArchive W;
+    for (int Id = 1; Id <= 401; ++Id)
+        for (const char *Kind : {"_1.png", "_2.png", "_1@2x.png", "_2@2x.png"})
+            W.Add(QStringLiteral("ex%1%2").arg(Id).arg(QLatin1String(Kind)), QByteArray::number(Id) + Kind);
+    QByteArray A = W.Build();
+    if (!Deflated)
+        return A;
+    const qint64 TocPacked = qFromLittleEndian<qint64>(A.constData() + 16);
+    const QByteArray Repacked = RvZip::Deflate(RvZip::Inflate(A.mid(40, TocPacked)));
+    char Size[8];
+    qToLittleEndian<qint64>(Repacked.size(), Size);
+    return A.left(16) + QByteArray(Size, 8) + A.mid(24, 16) + Repacked + A.mid(40 + TocPacked);
+}
+
+void BM_OpenPictureTable(benchmark::State &State)
+{
+    QByteArray Bytes = PictureTableArchive(State.range(0) != 0);
+    QBuffer Source(&Bytes);
+    Source.open(QIODevice::ReadOnly);
+    for (auto _ : State) {
+        TZLibReadArchive Archive(&Source);
+        if (Archive.Count() != 1604)
+            State.SkipWithError("wrong entry count");
+        benchmark::DoNotOptimize(Archive.Count());
+    }
+    State.counters["tocPackedKB"] = double(qFromLittleEndian<qint64>(Bytes.constData() + 16)) / 1024.0;
+}
+BENCHMARK(BM_OpenPictureTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // dic.dat of the synthetic catalogue at 1x and 10x, written once.
 const QString &SynthDic(int Factor)

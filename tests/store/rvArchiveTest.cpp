@@ -75,6 +75,10 @@ TEST(Archive, WriterLayoutIsWhatTheReaderExpects)
     const qint64 TocPacked = TocPackedSize(A);
     const QByteArray Toc = RvZip::Inflate(A.mid(40, TocPacked));
     EXPECT_EQ(RvZip::Md5(Toc), A.mid(24, 16));
+    // The table is one zlib stream of one stored block (block type 00, last
+    // block): 2 header bytes, 5 block-header bytes, the table, 4 check bytes.
+    EXPECT_EQ(quint8(A.at(42)) & 0x07, 0x01);
+    EXPECT_EQ(TocPacked, Toc.size() + 11);
     // First record: name, empty Extra, offset 0 in the data area, size, MD5.
     const QByteArray Packed0 = RvZip::Deflate("alpha alpha alpha");
     EXPECT_EQ(Toc.left(Toc.indexOf('\0') + 2), QByteArray("first.txt\0\0", 11));
