@@ -387,8 +387,8 @@ QByteArray TZLibWriteArchive::Build() const
         Offset += I.Packed.size();
     }
     // The table is read at every start of the program and is mostly digests,
-    // which do not compress: kept in stored blocks, it costs a few kilobytes
-    // on disk and unpacks at the speed of a copy.
+    // which hardly compress: in stored blocks it takes about twice the room
+    // (some 37 KB more for pic.dat) and unpacks at the speed of a copy.
     const QByteArray TocPacked = RvZip::Deflate(Toc, Z_NO_COMPRESSION);
 
     QByteArray Out;
